@@ -1,0 +1,45 @@
+#include "calc/SquareRoot.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+namespace vantrel {
+namespace {
+
+void reportToStandardError(const std::string& text) { std::cerr << text << '\n'; }
+
+DomainErrorReporter& currentReporter() {
+    static DomainErrorReporter reporter = reportToStandardError;
+    return reporter;
+}
+
+std::string domainErrorText(const char* function) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s: %s error", function, "DOMAIN");
+    return text;
+}
+
+constexpr std::uint64_t kDomainNaNBits = 0x7FF8002000000000;
+
+} // namespace
+
+DomainErrorReporter setDomainErrorReporter(DomainErrorReporter reporter) {
+    if (!reporter)
+        reporter = reportToStandardError;
+    return std::exchange(currentReporter(), std::move(reporter));
+}
+
+long double sqrt(double x) {
+    if (x == 0.0)
+        return x;
+    if (!std::signbit(x))
+        return __builtin_sqrtl(static_cast<long double>(x));
+    currentReporter()(domainErrorText("sqrt"));
+    return std::bit_cast<double>(kDomainNaNBits);
+}
+
+} // namespace vantrel

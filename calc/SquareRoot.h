@@ -1,0 +1,24 @@
+#pragma once
+
+// The square root of the design calculation, with its domain-error report.
+
+#include <functional>
+#include <string>
+
+namespace vantrel {
+
+// Called with "sqrt: DOMAIN error" when sqrt meets a negative argument. The
+// calculation goes on once it returns.
+using DomainErrorReporter = std::function<void(const std::string& text)>;
+
+// Installs the reporter and returns the previous one. An empty reporter
+// restores the default, which writes the text to standard error.
+DomainErrorReporter setDomainErrorReporter(DomainErrorReporter reporter);
+
+// The square root of a double, in extended precision.
+//  +0 and -0 come back unchanged; a positive NaN gives a NaN and no report;
+//  a negative argument (sign bit set, NaN included) is reported through the
+//  DomainErrorReporter and gives the quiet NaN 7FF8002000000000.
+long double sqrt(double x);
+
+} // namespace vantrel

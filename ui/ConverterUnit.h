@@ -1,0 +1,48 @@
+#pragma once
+
+// The main window: the seventeen entry fields, the twelve result labels, the
+// Calculate and Exit buttons, their captions and the circuit picture.
+
+#include "ui/widgets/TBevel.h"
+#include "ui/widgets/TBitBtn.h"
+#include "ui/widgets/TEdit.h"
+#include "ui/widgets/TForm.h"
+#include "ui/widgets/TImage.h"
+#include "ui/widgets/TLabel.h"
+#include "ui/widgets/TStaticText.h"
+
+#include <array>
+
+class QObject;
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Controls in the order of declaration of the window's description.
+    TImage* Image1;
+    TStaticText* StaticText1;
+    TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9,
+        *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18,
+        *Label19, *Label20, *Label21, *Label22, *Label23, *Label24, *Label25;
+    TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
+        *Edit11, *Edit12, *Edit13, *Edit14, *Edit15;
+    TLabel *Label26, *Label27;
+    TLabel *L1, *L2, *L3, *L4, *L5, *L6, *L7, *L8, *L9, *L10, *L11, *L12;
+    TEdit *Edit16, *Edit17;
+    TBitBtn *BitBtn1, *BitBtn2;
+    TLabel *Label28, *Label29;
+    TBevel* Bevel1;
+
+    // Calculate: reads Edit1..Edit17, computes, writes L1..L12 (all or none).
+    void BitBtn1Click(QObject* Sender);
+    // Exit: asks the application to terminate.
+    void BitBtn2Click(QObject* Sender);
+
+    // Edit1..Edit17 and L1..L12 in the order the commands use them.
+    std::array<TEdit*, 17> entryFields() const;
+    std::array<TLabel*, 12> resultLabels() const;
+};
+
+// The one main window; set while it is being built, null if building failed.
+extern TForm1* Form1;
