@@ -2,8 +2,20 @@
 
 #include <QLineEdit>
 
-// Single-line entry field.
+// Single-line entry field with a sunken border. Focus that arrives from the
+// keyboard selects the whole text, so that typing replaces it; a mouse click
+// only places the caret.
 class TEdit : public QLineEdit {
+    Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit TEdit(QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    QColor color() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool hadFocus_ = false;
 };

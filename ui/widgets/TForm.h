@@ -2,8 +2,14 @@
 
 #include <QWidget>
 
-// Top-level window of the program.
+// Top-level window with a fixed-size dialog frame: title bar with the close
+// button only. Being no dialog, it has no default or cancel button, so Enter
+// and Esc reach nothing unless a focused control takes them.
 class TForm : public QWidget {
+    Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit TForm(QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    QColor color() const;
 };

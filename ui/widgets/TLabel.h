@@ -2,8 +2,29 @@
 
 #include <QLabel>
 
-// Text label: one line, opaque strip of its colour.
+// One-line text label: an opaque strip of its colour behind the text. With
+// auto-size on it is exactly as wide as its text and one text line high; an
+// empty label measures as one blank.
 class TLabel : public QLabel {
+    Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit TLabel(QWidget* parent = nullptr);
+
+    // Hides QLabel::setText so that the label re-fits at once, not on the
+    // next layout pass (the window has no layout).
+    void setText(const QString& text);
+
+    void setAutoSize(bool on);
+    bool autoSize() const { return autoSize_; }
+
+    void setColor(const QColor& color);
+    QColor color() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToText();
+
+    bool autoSize_ = true;
 };

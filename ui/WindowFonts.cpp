@@ -1,0 +1,25 @@
+#include "ui/WindowFonts.h"
+
+namespace {
+
+QFont face(int pixelHeight) {
+    QFont font(QStringLiteral("FreeSans"));
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+} // namespace
+
+QFont windowFont() {
+    return face(11);
+}
+
+QFont resultFont() {
+    return face(13);
+}
+
+QFont bannerFont() {
+    QFont font = face(19);
+    font.setUnderline(true);
+    return font;
+}

@@ -1,0 +1,31 @@
+#include "ui/widgets/TEdit.h"
+
+#include <QFocusEvent>
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setFrame(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+}
+
+void TEdit::setColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+QColor TEdit::color() const {
+    return palette().color(QPalette::Base);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    // A field that has never had the focus and gets it with the window's
+    // activation is the first focus of a newly opened window. Later
+    // activations only bring back the focus the window had.
+    const bool firstOpening = reason == Qt::ActiveWindowFocusReason && !hadFocus_;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || firstOpening)
+        selectAll();
+    hadFocus_ = true;
+}

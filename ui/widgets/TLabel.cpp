@@ -1,0 +1,48 @@
+#include "ui/widgets/TLabel.h"
+
+#include "ui/widgets/TextLine.h"
+
+#include <QEvent>
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    fitToText();
+}
+
+void TLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    fitToText();
+}
+
+void TLabel::setAutoSize(bool on) {
+    autoSize_ = on;
+    fitToText();
+}
+
+void TLabel::setColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+QColor TLabel::color() const {
+    return palette().color(QPalette::Window);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+}
+
+void TLabel::fitToText() {
+    if (!autoSize_)
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
+    // Grows rightwards: the top-left corner stays where it was placed.
+    resize(metrics.horizontalAdvance(measured), textLineHeight(font()));
+}
