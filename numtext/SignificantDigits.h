@@ -1,0 +1,22 @@
+#pragma once
+
+// The first 18 significant decimal digits of a number, rounded exactly.
+
+#include <array>
+
+namespace vantrel {
+
+struct SignificantDigits {
+    // The digit characters '0'..'9'; the first is never '0'.
+    std::array<char, 18> digits;
+    // X with 10^(X-1) <= rounded magnitude < 10^X.
+    int exponent;
+};
+
+// The magnitude of `value` (finite, not zero) rounded to 18 significant
+// digits, to nearest with ties to even, from its exact binary value whatever
+// rounding mode is in force. A carry into a nineteenth digit gives
+// 100000000000000000 and raises the exponent by one. Raises no x87 flag.
+SignificantDigits significantDigits(long double value);
+
+} // namespace vantrel

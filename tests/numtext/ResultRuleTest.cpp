@@ -1,0 +1,114 @@
+#include "numtext/ResultRule.h"
+
+#include "tests/numtext/ExtendedBits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace vantrel {
+namespace {
+
+struct ShownRow {
+    const char* name;
+    float value;
+    std::string twoDecimals;
+    std::string noDecimals;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Shown : public testing::TestWithParam<ShownRow> {};
+
+TEST_P(Shown, WithTwoAndNoDecimals) {
+    const ShownRow& row = GetParam();
+    EXPECT_EQ(formatResultText(row.value, 2, '.'), row.twoDecimals);
+    EXPECT_EQ(formatResultText(row.value, 0, '.'), row.noDecimals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Shown,
+    testing::Values(
+        ShownRow{"0", 0.0f, "0.00", "0"}, ShownRow{"0_125", 0.125f, "0.13", "0"},
+        ShownRow{"2_675", 2.675f, "2.67", "3"}, ShownRow{"1_005", 1.005f, "1.00", "1"},
+        ShownRow{"0_05", 0.05f, "0.05", "0"}, ShownRow{"0_005", 0.005f, "0.00", "0"},
+        ShownRow{"minus0_004", -0.004f, "0.00", "0"}, ShownRow{"minus0_006", -0.006f, "-0.01", "0"},
+        ShownRow{"0_5", 0.5f, "0.50", "1"}, ShownRow{"2_5", 2.5f, "2.50", "3"},
+        ShownRow{"minus2_5", -2.5f, "-2.50", "-3"}, ShownRow{"minus0_6", -0.6f, "-0.60", "-1"},
+        ShownRow{"99_995", 99.995f, "100.00", "100"}, ShownRow{"1500", 1500.0f, "1500.00", "1500"},
+        ShownRow{"99999_99", 99999.99f, "99999.99", "100000"},
+        ShownRow{"123456_78", 123456.78f, "123456.80", "123457"},
+        ShownRow{"1234567_4", 1234567.4f, "1234567.00", "1234567"},
+        ShownRow{"1234567_5", 1234567.5f, "1234568.00", "1234568"},
+        ShownRow{"9999999", 9999999.0f, "9999999.00", "9999999"},
+        ShownRow{"10000000", 10000000.0f, "1E7", "1E7"},
+        ShownRow{"12000000", 12000000.0f, "1.2E7", "1.2E7"},
+        ShownRow{"12345678", 12345678.0f, "1.234568E7", "1.234568E7"},
+        ShownRow{"12999999", 12999999.0f, "1.3E7", "1.3E7"},
+        ShownRow{"minus12345678", -12345678.0f, "-1.234568E7", "-1.234568E7"},
+        ShownRow{"1E20", 1e20f, "1E20", "1E20"},
+        ShownRow{"largest_single", 3.4028235e38f, "3.402823E38", "3.402823E38"},
+        // Own cases: signs, rounding into the exponent form, tiny values.
+        ShownRow{"minus0", -0.0f, "0.00", "0"}, ShownRow{"9999999_5", 9999999.5f, "1E7", "1E7"},
+        ShownRow{"minus0_5", -0.5f, "-0.50", "-1"}, ShownRow{"minus0_4", -0.4f, "-0.40", "0"},
+        ShownRow{"0_0049", 0.0049f, "0.00", "0"}, ShownRow{"0_00999", 0.00999f, "0.01", "0"},
+        ShownRow{"smallest_subnormal", 1e-45f, "0.00", "0"},
+        ShownRow{"1_0000001", 1.0000001f, "1.00", "1"}, ShownRow{"0_1", 0.1f, "0.10", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Special, NotANumberAndInfinities) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    for (const int decimals : {0, 2}) {
+        EXPECT_EQ(formatResultText(nan, decimals, '.'), "NAN");
+        EXPECT_EQ(formatResultText(-nan, decimals, '.'), "NAN");
+        EXPECT_EQ(formatResultText(inf, decimals, '.'), "INF");
+        EXPECT_EQ(formatResultText(-inf, decimals, ','), "-INF");
+    }
+}
+
+TEST(Separator, CommaIsWrittenInBothForms) {
+    EXPECT_EQ(formatResultText(1.5f, 2, ','), "1,50");
+    EXPECT_EQ(formatResultText(12345678.0f, 2, ','), "1,234568E7");
+    EXPECT_EQ(formatResultText(0.0f, 2, ','), "0,00");
+    EXPECT_EQ(formatResultText(1.5f, 0, ','), "2");
+}
+
+// Values that are no widened single go through the general exact path.
+struct ExtendedRow {
+    const char* name;
+    long double value;
+    std::string twoDecimals;
+};
+
+void PrintTo(const ExtendedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Extended : public testing::TestWithParam<ExtendedRow> {};
+
+TEST_P(Extended, WithTwoDecimals) {
+    EXPECT_EQ(formatResultText(GetParam().value, 2, '.'), GetParam().twoDecimals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    General, Extended,
+    testing::Values(
+        ExtendedRow{"largest", std::numeric_limits<long double>::max(), "1.189731E4932"},
+        ExtendedRow{"smallest_subnormal", std::numeric_limits<long double>::denorm_min(), "0.00"},
+        ExtendedRow{"third", 1.0L / 3.0L, "0.33"},
+        // 0.005 + 1 ulp of extended precision: the tie that the 18-digit
+        // string hides rounds up.
+        ExtendedRow{"just_above_0_005", 0.005L + 0x1p-71L, "0.01"},
+        // 18 nines and then more: carries into a nineteenth digit.
+        ExtendedRow{"carry_to_1E7", 9999999.999999999999L, "1E7"},
+        ExtendedRow{"minus_1E100", -1e100L, "-1E100"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vantrel
