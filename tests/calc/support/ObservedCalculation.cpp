@@ -1,0 +1,66 @@
+#include "tests/calc/support/ObservedCalculation.h"
+
+#include "calc/CalculateConverter.h"
+#include "calc/Exceptions.h"
+#include "calc/SquareRoot.h"
+#include "tests/calc/support/StoreProbe.h"
+
+#include <bit>
+
+namespace vantrel::calctest {
+namespace {
+
+class ReporterScope {
+public:
+    explicit ReporterScope(DomainErrorReporter reporter)
+        : previous_(setDomainErrorReporter(std::move(reporter))) {}
+    ~ReporterScope() { setDomainErrorReporter(std::move(previous_)); }
+    ReporterScope(const ReporterScope&) = delete;
+    ReporterScope& operator=(const ReporterScope&) = delete;
+
+private:
+    DomainErrorReporter previous_;
+};
+
+std::array<std::uint32_t, 12> bitsOf(const ConverterResults& r) {
+    return {std::bit_cast<std::uint32_t>(r.loadPower),
+            std::bit_cast<std::uint32_t>(r.peakCollectorCurrent),
+            std::bit_cast<std::uint32_t>(r.minBaseCurrent),
+            std::bit_cast<std::uint32_t>(r.primaryInductance),
+            std::bit_cast<std::uint32_t>(r.meanPathLength),
+            std::bit_cast<std::uint32_t>(r.coreCrossSection),
+            std::bit_cast<std::uint32_t>(r.computedPrimaryTurns),
+            std::bit_cast<std::uint32_t>(r.resistorR1),
+            std::bit_cast<std::uint32_t>(r.primaryVoltage),
+            std::bit_cast<std::uint32_t>(r.baseWindingVoltage),
+            std::bit_cast<std::uint32_t>(r.tv2Winding2Voltage),
+            std::bit_cast<std::uint32_t>(r.computedFrequency)};
+}
+
+} // namespace
+
+Outcome observeCalculation(const ConverterInputs& inputs) {
+    Outcome outcome;
+    const ReporterScope reporter([&outcome](const std::string& text) {
+        outcome.domainReports.push_back({stepAfterStores(storesSinceClear().size()), text});
+    });
+    clearStores();
+    const auto stopped = [&outcome](Fault fault) {
+        outcome.fault = fault;
+        outcome.faultStep = stepAfterStores(storesSinceClear().size());
+    };
+    try {
+        outcome.results = bitsOf(calculateConverter(inputs));
+    } catch (const EInvalidOp&) {
+        stopped(Fault::invalidOperation);
+    } catch (const EZeroDivide&) {
+        stopped(Fault::divisionByZero);
+    } catch (const EOverflow&) {
+        stopped(Fault::overflow);
+    }
+    const auto stores = storesSinceClear();
+    outcome.stores.assign(stores.begin(), stores.end());
+    return outcome;
+}
+
+} // namespace vantrel::calctest
