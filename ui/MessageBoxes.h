@@ -1,0 +1,42 @@
+#pragma once
+
+// The one way the program shows a message box. Production shows a modal
+// QMessageBox; a test installs a presenter that records the request and
+// answers at once, so no box ever blocks it.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vantrel {
+
+struct MessageBoxRequest {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    Qt::WindowModality modality = Qt::ApplicationModal;
+    // Window the box stands over, or none.
+    QWidget* owner = nullptr;
+    // Raised and activated when shown, above whatever has the foreground.
+    bool bringToFront = false;
+};
+
+// Shows the box and returns the button that closed it.
+using MessageBoxPresenter = std::function<QMessageBox::StandardButton(const MessageBoxRequest&)>;
+
+// Installs the presenter and returns the previous one. An empty presenter
+// restores the real boxes.
+MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// Shows `request` through the installed presenter.
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
+
+// The real box: runs it modally and afterwards gives the window that was
+// active and the widget that had the keyboard focus their state back.
+QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request);
+
+} // namespace vantrel
