@@ -1,0 +1,86 @@
+#include "app/TApplication.h"
+
+#include "app/DomainErrorBox.h"
+#include "app/ErrorMessageBox.h"
+#include "ui/DecimalSeparator.h"
+#include "ui/EventGuard.h"
+#include "ui/MessageBoxes.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QWidget>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()) {
+    Application = this;
+    vantrel::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
+    vantrel::installDomainErrorBox();
+    vantrel::readDecimalSeparator();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    vantrel::setErrorHandler({});
+    vantrel::removeDomainErrorBox();
+    Application = nullptr;
+}
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    QCoreApplication::setApplicationName(title);
+}
+
+int TApplication::Run() {
+    if (QWidget* mainForm = MainForm())
+        mainForm->show();
+    return exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Quit));
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const vantrel::EAbort&) {
+    } catch (const vantrel::Exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(vantrel::Exception(""));
+    }
+}
+
+void TApplication::ShowException(const vantrel::Exception& error) {
+    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title_, QApplication::activeWindow()));
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        OwnedForm owned = std::move(forms_.back());
+        forms_.pop_back();
+        delete owned.form;
+        owned.forget();
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The last line of defence: handlers guard themselves, since Qt's widget
+    // code cannot unwind, but nothing may leave the event loop.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+bool TApplication::event(QEvent* event) {
+    // A command in progress keeps the separator it started with.
+    if (event->type() == QEvent::LocaleChange)
+        vantrel::readDecimalSeparator();
+    return QApplication::event(event);
+}

@@ -1,0 +1,52 @@
+// Entry point: the application object, its title and help file, the main
+// window and the message loop.
+
+#include "app/DisplayCheck.h"
+#include "app/TApplication.h"
+#include "calc/Exceptions.h"
+#include "ui/ApplicationLook.h"
+#include "ui/ConverterUnit.h"
+
+// The pictures library joins the build once its folder exists.
+#if __has_include("ui/pictures/Pictures.h")
+#include "ui/pictures/Pictures.h"
+#define VANTREL_HAVE_PICTURES 1
+#endif
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Qt would abort, and leave a core, when its platform cannot connect.
+    if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", problem.c_str());
+        return EXIT_FAILURE;
+    }
+
+    // The program takes no command-line options, not even Qt's own.
+    char programName[] = "vantrel";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    int qtArgc = 1;
+    TApplication application(qtArgc, qtArgv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
+    applyApplicationLook(application);
+#ifdef VANTREL_HAVE_PICTURES
+    QApplication::setWindowIcon(applicationIcon());
+#endif
+
+    try {
+        Application->Initialize();
+        Application->SetHelpFile(QStringLiteral("Vantrel"));
+        Application->SetTitle(QStringLiteral("Vantrel"));
+        Application->CreateForm(Form1);
+        return Application->Run();
+    } catch (const vantrel::Exception& error) {
+        Application->ShowException(error);
+    } catch (...) {
+        Application->ShowException(vantrel::Exception(""));
+    }
+    // A program that could not start must not report success.
+    return EXIT_FAILURE;
+}
