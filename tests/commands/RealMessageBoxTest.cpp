@@ -1,0 +1,64 @@
+// The real box behind the seam: modal to the whole program, and focus and
+// active window back where they were once it is closed.
+
+#include "MessageBoxRecorder.h"
+
+#include "app/TApplication.h"
+#include "ui/ConverterUnit.h"
+#include "ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
+    Application->CreateForm(Form1);
+    Form1->show();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit5->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Form1->Edit5);
+
+    vantrel::MessageBoxRequest request;
+    request.caption = "Vantrel";
+    request.text = "Floating point overflow.";
+    request.icon = QMessageBox::Critical;
+    request.buttons = QMessageBox::Ok;
+    request.modality = Qt::ApplicationModal;
+    request.owner = Form1;
+
+    bool seen = false;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box->windowTitle(), "Vantrel");
+        EXPECT_EQ(box->text(), "Floating point overflow.");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_FALSE(Form1->isEnabled() && QApplication::activeModalWidget() == nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+    EXPECT_EQ(vantrel::execMessageBox(request), QMessageBox::Ok);
+    closer.stop();
+
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_EQ(QApplication::activeWindow(), Form1);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit5);
+
+    Application->DestroyForms();
+    expectNoWindowLeft();
+}
+
+} // namespace
