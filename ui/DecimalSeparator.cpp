@@ -10,11 +10,10 @@ char separatorInForce = '.';
 
 } // namespace
 
-char separatorOf(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    if (point.size() != 1 || point.front().unicode() > 0x7F)
+char separatorOf(const QString& decimalPoint) {
+    if (decimalPoint.size() != 1 || decimalPoint.front().unicode() > 0x7F)
         return '.';
-    return point.front().toLatin1();
+    return decimalPoint.front().toLatin1();
 }
 
 char decimalSeparator() {
@@ -22,7 +21,7 @@ char decimalSeparator() {
 }
 
 void readDecimalSeparator() {
-    setDecimalSeparator(separatorOf(QLocale::system()));
+    setDecimalSeparator(separatorOf(QLocale::system().decimalPoint()));
 }
 
 void setDecimalSeparator(char separator) {

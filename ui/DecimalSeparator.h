@@ -3,13 +3,13 @@
 // The decimal separator of the user's regional settings: the one character
 // that entries accept and results show.
 
-class QLocale;
+class QString;
 
 namespace vantrel {
 
-// The locale's decimal point when it is exactly one ASCII character, else
-// "." (the entry rule works on single bytes).
-char separatorOf(const QLocale& locale);
+// A locale's decimal point when it is exactly one ASCII character, else "."
+// (the entry rule works on single bytes).
+char separatorOf(const QString& decimalPoint);
 
 // The separator now in force; "." until the first reading.
 char decimalSeparator();

@@ -1,0 +1,40 @@
+// The full-stop rule of the error box.
+
+#include "app/ErrorMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TextRow {
+    const char* name;
+    std::string message;
+    std::string shown;
+};
+
+class ErrorBoxText : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(ErrorBoxText, AddsAFullStopOnlyAfterBytesAbovePoint) {
+    EXPECT_EQ(vantrel::errorBoxText(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullStop, ErrorBoxText,
+    ::testing::Values(TextRow{"Letter", "Floating point division by zero",
+                              "Floating point division by zero."},
+                      TextRow{"ConvertError", "'abc' is not a valid floating point value",
+                              "'abc' is not a valid floating point value."},
+                      TextRow{"Digit", "code 7", "code 7."}, TextRow{"Slash", "a/", "a/."},
+                      TextRow{"Colon", "a:", "a:."}, TextRow{"Tilde", "a~", "a~."},
+                      TextRow{"FullStop", "Done.", "Done."}, TextRow{"Bang", "Stop!", "Stop!"},
+                      TextRow{"Paren", "(x)", "(x)"}, TextRow{"Comma", "a,", "a,"},
+                      TextRow{"Dash", "a-", "a-"}, TextRow{"Space", "a ", "a "},
+                      TextRow{"Apostrophe", "''", "''"}, TextRow{"Tab", "a\t", "a\t"},
+                      TextRow{"Empty", "", ""},
+                      TextRow{"MultiByteLast", "gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F."},
+                      TextRow{"LoneByteAbovePoint", "/", "/."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
