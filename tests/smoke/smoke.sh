@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real program on its own Xvfb: a window titled "Vantrel" appears, and
+# the program ends with code 0 on Exit and when its window is closed. Without
+# any display it refuses with one line and a non-zero code, and no core.
+# Usage: smoke.sh VANTREL CLOSE_WINDOW
+set -uo pipefail
+vantrel="$1"; close_window="$2"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work="$(mktemp -d)"
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# Starts the program; sets pid and window.
+start() {
+    "$vantrel" > "$work/out" 2>&1 &
+    pid=$!
+    window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n1)"
+}
+
+# Waits for the program to end; sets rc to its exit code.
+finish() {
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "still running 10 s later"
+        kill -9 "$pid"
+    fi
+    wait "$pid"
+    rc=$?
+}
+
+echo "== Exit button"
+start
+if [[ -z "$window" ]]; then
+    fail "no window titled Vantrel appeared"; kill "$pid"
+else
+    [[ "$(xdotool getwindowname "$window")" == Vantrel ]] || fail "title is not Vantrel"
+    width="$(xwininfo -id "$window" | awk '/Width:/ {print $2}')"
+    # BitBtn2's centre at 96 dpi, scaled like the window.
+    x=$(( 620 * width / 741 )); y=$(( 221 * width / 741 ))
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    finish
+    [[ "$rc" == 0 ]] || fail "Exit ended with $rc"; cat "$work/out"
+fi
+
+echo "== window closed"
+start
+if [[ -z "$window" ]]; then
+    fail "no window titled Vantrel appeared"; kill "$pid"
+else
+    "$close_window" "$window"
+    finish
+    [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"; cat "$work/out"
+fi
+
+for display in "" ":4711"; do
+    echo "== started with DISPLAY='$display'"
+    (cd "$work" && ulimit -c unlimited
+     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$vantrel" > "$work/out" 2> "$work/err")
+    rc=$?
+    cat "$work/err"
+    [[ "$rc" -ne 0 ]] || fail "exit code 0 without a display"
+    [[ "$rc" -lt 128 ]] || fail "ended by a signal ($rc)"
+    [[ "$(wc -l < "$work/err")" == 1 ]] || fail "not exactly one line on standard error"
+    [[ ! -s "$work/out" ]] || fail "wrote to standard output"
+    compgen -G "$work/core*" > /dev/null && fail "left a core file"
+done
+
+((failures == 0)) && echo "all smoke checks passed"
+exit $((failures > 0))
