@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct SingleRounding {
     int sign;                              // +1 or -1
     std::optional<std::uint32_t> expected; // nullopt: overflow
 };
+
+void PrintTo(const SingleRounding& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ReferenceRounding : public ::testing::TestWithParam<SingleRounding> {};
 

@@ -2,25 +2,13 @@
 
 #include "calc/CalculateConverter.h"
 #include "calc/Exceptions.h"
-#include "calc/SquareRoot.h"
+#include "tests/calc/support/ReporterScope.h"
 #include "tests/calc/support/StoreProbe.h"
 
 #include <bit>
 
 namespace vantrel::calctest {
 namespace {
-
-class ReporterScope {
-public:
-    explicit ReporterScope(DomainErrorReporter reporter)
-        : previous_(setDomainErrorReporter(std::move(reporter))) {}
-    ~ReporterScope() { setDomainErrorReporter(std::move(previous_)); }
-    ReporterScope(const ReporterScope&) = delete;
-    ReporterScope& operator=(const ReporterScope&) = delete;
-
-private:
-    DomainErrorReporter previous_;
-};
 
 std::array<std::uint32_t, 12> bitsOf(const ConverterResults& r) {
     return {std::bit_cast<std::uint32_t>(r.loadPower),

@@ -1,0 +1,87 @@
+// The calculation brings its own x87 control word and hands the caller's back,
+// whatever precision and rounding the caller left, also when it faults.
+
+#include "calc/CalculateConverter.h"
+#include "calc/Exceptions.h"
+#include "calc/FloatEnvironment.h"
+#include "tests/calc/support/ExampleDesigns.h"
+#include "tests/calc/support/ExtendedBits.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+namespace vantrel::calctest {
+namespace {
+
+void loadControlWord(std::uint16_t word) {
+    asm volatile("fldcw %0" : : "m"(word) : "memory");
+}
+
+// Leaves the caller's control word in force for one test, then restores the
+// one the test started with.
+class CallerControlWord : public ::testing::TestWithParam<std::uint16_t> {
+protected:
+    void SetUp() override {
+        original_ = x87ControlWord();
+        loadControlWord(GetParam());
+    }
+    void TearDown() override { loadControlWord(original_); }
+
+private:
+    std::uint16_t original_ = 0;
+};
+
+std::uint32_t bits(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Example 2 hangs on extended precision and nearest rounding in several steps.
+TEST_P(CallerControlWord, ResultsAreThoseOfExtendedPrecision) {
+    // The caller's setting really is in force: it changes extended arithmetic.
+    volatile long double three = 3.0L;
+    ASSERT_NE(extendedBits(1.0L / three), (ExtendedBits{0x3FFD, 0xAAAAAAAAAAAAAAAB}));
+
+    const ConverterResults r = calculateConverter(kExample2);
+    EXPECT_EQ(x87ControlWord(), GetParam());
+    EXPECT_EQ(bits(r.peakCollectorCurrent), 0x3DBBFD92u);
+    EXPECT_EQ(bits(r.minBaseCurrent), 0x3D20358Bu);
+    EXPECT_EQ(bits(r.primaryInductance), 0x4522C00Eu);
+    EXPECT_EQ(bits(r.meanPathLength), 0x4082B0B5u);
+    EXPECT_EQ(bits(r.computedPrimaryTurns), 0x4249A431u);
+    EXPECT_EQ(bits(r.resistorR1), 0x44C271C7u);
+    EXPECT_EQ(bits(r.primaryVoltage), 0x406AAAABu);
+    EXPECT_EQ(bits(r.tv2Winding2Voltage), 0x4281051Du);
+    EXPECT_EQ(bits(r.computedFrequency), 0x40BF91B1u);
+}
+
+TEST_P(CallerControlWord, RestoredAfterFault) {
+    EXPECT_THROW(calculateConverter(ConverterInputs{}), EInvalidOp);
+    EXPECT_EQ(x87ControlWord(), GetParam());
+    ConverterInputs overflowing = kExample1;
+    overflowing.loadCurrent = 1e20f;
+    overflowing.loadVoltage = 1e20f;
+    EXPECT_THROW(calculateConverter(overflowing), EOverflow);
+    EXPECT_EQ(x87ControlWord(), GetParam());
+}
+
+// All conditions masked in each, so the test itself cannot trap.
+INSTANTIATE_TEST_SUITE_P(Masked, CallerControlWord,
+                         ::testing::Values(std::uint16_t{0x0A7F},  // 53-bit precision, round up
+                                           std::uint16_t{0x007F},  // 24-bit precision, nearest
+                                           std::uint16_t{0x0F7F}), // 64-bit precision, toward zero
+                         [](const ::testing::TestParamInfo<std::uint16_t>& info) {
+                             switch (info.param) {
+                             case 0x0A7F:
+                                 return std::string("DoublePrecisionRoundUp");
+                             case 0x007F:
+                                 return std::string("SinglePrecisionNearest");
+                             default:
+                                 return std::string("ExtendedTowardZero");
+                             }
+                         });
+
+} // namespace
+} // namespace vantrel::calctest
