@@ -1,0 +1,31 @@
+// The stored pictures are what the committed generator draws, so the
+// artwork and its source cannot drift apart.
+
+#include "PictureInspection.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(Generator, RedrawsTheStoredPicturesPixelForPixel) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess generator;
+    generator.start(QStringLiteral(VANTREL_DRAW_PICTURES), {folder.path()});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+
+    for (const char* name : {"circuit.png", "calculate.png", "exit.png", "icon.png"}) {
+        const QImage drawn =
+            QImage(folder.filePath(QLatin1String(name))).convertToFormat(QImage::Format_ARGB32);
+        const QImage stored = storedPicture(QLatin1String(name));
+        ASSERT_FALSE(drawn.isNull()) << name;
+        EXPECT_EQ(drawn, stored) << name << " differs from what the generator draws";
+    }
+}
+
+} // namespace
