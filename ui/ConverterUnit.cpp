@@ -30,7 +30,6 @@ TLabel* caption(QWidget* form, int left, int top, const QString& text, const QCo
     label->move(left, top);
     label->setColor(color);
     label->setText(text);
-    label->setAccessibleName(text);
     setHint(label, hint.isEmpty() ? text : hint);
     label->setCursor(cursor);
     return label;

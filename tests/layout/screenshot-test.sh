@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Runs the real program on its own virtual X server under a small window
+# manager, photographs the screen and checks the window's frame, place, size
+# and colours at points of its design. Usage: screenshot-test.sh PROGRAM OUTDIR
+set -euo pipefail
+program="$1"
+out="$2"
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.txt
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A free display number chosen by the server itself.
+exec 3> "$out/display.txt"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$out/display.txt" ]] && break; sleep 0.1; done
+exec 3>&-
+display=":$(tr -d '[:space:]' < "$out/display.txt")"
+[[ "$display" != ":" ]] || fail "Xvfb did not start"
+export DISPLAY="$display"
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+"$program" >"$out/program.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)"
+  [[ -n "$wid" ]] && break
+  sleep 0.1
+done
+[[ -n "$wid" ]] || fail "no window titled Vantrel"
+# Let the window manager frame it and Qt paint it.
+sleep 1.5
+
+info="$(xwininfo -id "$wid")"
+echo "$info" > "$out/xwininfo.txt"
+field() { awk -F: -v k="$1" '$1 ~ k {gsub(/ /, "", $2); print $2}' <<<"$info"; }
+width="$(field 'Width')"
+height="$(field 'Height')"
+left="$(field 'Absolute upper-left X')"
+top="$(field 'Absolute upper-left Y')"
+[[ "$width" == 741 && "$height" == 501 ]] || fail "client area ${width}x${height}, not 741x501"
+
+extents="$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+IFS=', ' read -r frame_left _ frame_top _ <<<"$extents"
+outer_left=$((left - frame_left))
+outer_top=$((top - frame_top))
+echo "client at $left,$top; frame extents $extents; outer top-left $outer_left,$outer_top" \
+  > "$out/place.txt"
+[[ "$outer_left" == 25 && "$outer_top" == 24 ]] \
+  || fail "outer top-left at $outer_left,$outer_top, not 25,24"
+
+hints="$(xprop -id "$wid" WM_NORMAL_HINTS)"
+echo "$hints" > "$out/hints.txt"
+grep -q 'minimum size: 741 by 501' <<<"$hints" || fail "no fixed minimum size"
+grep -q 'maximum size: 741 by 501' <<<"$hints" || fail "no fixed maximum size"
+
+# Motif hints as Qt sets them: functions move, resize (which the fixed size
+# makes moot) and close; no minimise (8), no maximise (16).
+motif="$(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //')"
+echo "$motif" >> "$out/hints.txt"
+IFS=', ' read -r _ functions _ <<<"$motif"
+(( functions & 32 )) || fail "no close function in $motif"
+(( (functions & 24) == 0 )) || fail "minimise or maximise allowed in $motif"
+
+import -window root "$out/screen.png"
+convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
+
+# Colour at a point of the client area, as r,g,b.
+pixel() {
+  convert "$out/client.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+probe() {
+  local name="$1" x="$2" y="$3" want="$4" got
+  got="$(pixel "$x" "$y")"
+  echo "$name ($x,$y): $got" >> "$out/probes.txt"
+  [[ "$got" == "$want" ]] || fail "$name at $x,$y is $got, not $want"
+}
+silver=192,192,192
+aqua=0,255,255
+lime=0,255,0
+yellow=255,255,0
+red=255,0,0
+probe "bare window" 20 20 "$silver"
+probe "bare window below the picture" 500 495 "$silver"
+probe "Label1 strip, first pixel" 8 48 "$aqua"
+probe "Label1 strip, bottom row" 9 60 "$aqua"
+probe "right of the Label1 strip" 112 52 "$silver"
+probe "Label29 strip" 9 273 "$aqua"
+probe "Label6 strip" 9 304 "$lime"
+probe "Label7 strip" 9 320 "$yellow"
+probe "Label25 strip" 9 492 "$yellow"
+probe "L1 sliver" 321 305 "$lime"
+probe "L1 sliver bottom" 322 319 "$lime"
+probe "L2 sliver" 321 321 "$yellow"
+probe "L12 sliver" 321 495 "$yellow"
+probe "right of the L1 sliver" 324 310 "$silver"
+probe "banner" 110 30 "$red"
+probe "banner, right end" 636 36 "$red"
+probe "left of the banner" 100 20 "$silver"
+probe "X label" 396 222 "$silver"
+# The tooltip background, as Qt gives it where no desktop theme sets one.
+infobk=255,255,220
+probe "Edit1, right of its text" 500 55 "$infobk"
+probe "Edit10" 500 200 "$infobk"
+probe "Edit11" 385 216 "$infobk"
+probe "Edit12" 440 216 "$infobk"
+probe "Edit13" 497 217 "$infobk"
+probe "Edit17" 500 284 "$infobk"
+
+# Alt+F4 asks the window manager to close the window, which ends the program.
+xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2>/dev/null; then fail "program still running after Alt+F4"; fi
+wait "$program_pid"
+status=$?
+[[ "$status" == 0 ]] || fail "program ended with $status"
+echo "ok: $(wc -l < "$out/probes.txt") probes; screenshot in $out/client.png"
