@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,9 @@ constexpr long double kMiddlePowers[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128
                                            1e384L, 1e416L, 1e448L, 1e480L};
 constexpr long double kLargePowers[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                           1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
+
+// The largest integer that can take another digit without reaching 2^63.
+constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
 
 // Exponent digits stop being taken once the exponent reaches this.
 constexpr int kExponentLimit = 500;
@@ -75,6 +79,8 @@ public:
         if (pos_ != text_.size())
             reject(text_);
 
+        if (!extended_)
+            number_ = static_cast<long double>(static_cast<std::int64_t>(exact_));
         const std::int64_t scale = exponent - fractionDigits;
         if (scale <= kZeroScale)
             number_ = 0.0L;
@@ -101,14 +107,26 @@ private:
 
     bool takeDigits() {
         const std::size_t start = pos_;
-        while (atDigit()) {
-            number_ = number_ * 10.0L;
-            checkRange();
-            number_ = number_ + static_cast<long double>(digitValue(text_[pos_]));
-            checkRange();
-            ++pos_;
-        }
+        for (; atDigit(); ++pos_)
+            takeDigit(digitValue(text_[pos_]));
         return pos_ != start;
+    }
+
+    // While number * 10 + digit stays below 2^63 every step is exact, so an
+    // integer gives the same bits as the extended steps, and sooner.
+    void takeDigit(int digit) {
+        if (!extended_) {
+            if (exact_ <= kExactLimit) {
+                exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+                return;
+            }
+            number_ = static_cast<long double>(static_cast<std::int64_t>(exact_));
+            extended_ = true;
+        }
+        number_ = number_ * 10.0L;
+        checkRange();
+        number_ = number_ + static_cast<long double>(digit);
+        checkRange();
     }
 
     int takeExponent() {
@@ -146,6 +164,8 @@ private:
     std::string_view text_;
     char separator_;
     std::size_t pos_ = 0;
+    std::uint64_t exact_ = 0;
+    bool extended_ = false;
     long double number_ = 0.0L;
 };
 
