@@ -1,6 +1,7 @@
 #include "ui/ConverterUnit.h"
 
 #include "ui/WindowFonts.h"
+#include "ui/pictures/Pictures.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/HintTiming.h"
 
@@ -87,6 +88,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setFont(windowFont());
     setFixedSize(741, 501);
     move(25, 24);
+    setWindowIcon(applicationIcon());
 
     const QCursor drag = dragCursor();
     const QCursor arrow(Qt::ArrowCursor);
@@ -126,6 +128,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     // picture, so a long result paints over it.
     Image1 = new TImage(this);
     Image1->setGeometry(406, 310, 327, 179);
+    Image1->setPicture(circuitDiagram());
     setHint(Image1, QStringLiteral("Scheme two-phase half bridge converter with self-excitation"));
     Image1->setCursor(Qt::CrossCursor);
 
@@ -210,6 +213,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
                                     "it is necessary to enter all input data"));
     BitBtn2 = button(this, 556, 193, 129, 56, QStringLiteral("Exit"),
                      QStringLiteral("Output from program"));
+    BitBtn1->setGlyph(calculateGlyph());
+    BitBtn2->setGlyph(exitGlyph());
 
     const std::array<QWidget*, 19> tabOrder = {
         Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,   Edit9,  Edit10,

@@ -338,6 +338,28 @@ TEST_F(WindowTest, WindowHasItsDesignedFrameSizePlaceAndColour) {
     EXPECT_TRUE(form->toolTip().isEmpty());
 }
 
+TEST_F(WindowTest, PicturesStandAtTheirNaturalSize) {
+    const QPixmap diagram = form->Image1->picture();
+    ASSERT_EQ(diagram.size(), QSize(300, 162));
+    const QImage box = form->Image1->grab().toImage();
+    const QImage drawn = diagram.toImage();
+    EXPECT_EQ(box.pixelColor(0, 0), drawn.pixelColor(0, 0));
+    EXPECT_EQ(box.pixelColor(299, 161), drawn.pixelColor(299, 161));
+    EXPECT_EQ(box.pixelColor(150, 81), drawn.pixelColor(150, 81));
+    const QColor silver(192, 192, 192);
+    EXPECT_EQ(box.pixelColor(300, 0), silver) << "not stretched";
+    EXPECT_EQ(box.pixelColor(0, 162), silver) << "not stretched";
+    EXPECT_EQ(box.pixelColor(326, 178), silver);
+
+    for (auto [button, size] :
+         {std::pair{form->BitBtn1, QSize(144, 42)}, std::pair{form->BitBtn2, QSize(117, 43)}}) {
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->iconSize(), size);
+        EXPECT_TRUE(button->text().isEmpty());
+    }
+    EXPECT_FALSE(form->windowIcon().isNull());
+}
+
 TEST_F(WindowTest, ResultLabelsWidenRightwardsToFitEachNewText) {
     const QString texts[] = {QStringLiteral("1234567.89"), QStringLiteral("NAN"),
                              QStringLiteral("0.00"), QString()};

@@ -124,6 +124,22 @@ probe "Edit11" 385 216 "$infobk"
 probe "Edit12" 440 216 "$infobk"
 probe "Edit13" 497 217 "$infobk"
 probe "Edit17" 500 284 "$infobk"
+# The diagram at its natural size from the picture box's top-left corner;
+# the rest of the box is the window's silver.
+probe "diagram, top-left" 406 310 255,255,255
+probe "diagram, bottom-right" 705 471 255,255,255
+probe "picture box right of the diagram" 706 400 "$silver"
+probe "picture box below the diagram" 420 472 "$silver"
+probe "picture box corner" 732 488 "$silver"
+# The glyphs centred on the buttons, their white corners left undrawn.
+probe "Calculate glyph ellipse" 563 117 51,102,255
+probe "Exit glyph ellipse" 577 220 255,204,0
+for spot in "549 97" "563 200"; do
+  read -r x y <<<"$spot"
+  got="$(pixel "$x" "$y")"
+  echo "glyph corner ($x,$y): $got" >> "$out/probes.txt"
+  [[ "$got" != 255,255,255 ]] || fail "glyph corner at $x,$y is drawn white"
+done
 
 # Alt+F4 asks the window manager to close the window, which ends the program.
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
