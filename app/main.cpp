@@ -6,12 +6,7 @@
 #include "calc/Exceptions.h"
 #include "ui/ApplicationLook.h"
 #include "ui/ConverterUnit.h"
-
-// The pictures library joins the build once its folder exists.
-#if __has_include("ui/pictures/Pictures.h")
 #include "ui/pictures/Pictures.h"
-#define VANTREL_HAVE_PICTURES 1
-#endif
 
 #include <QGuiApplication>
 
@@ -32,9 +27,7 @@ int main(int argc, char** argv) {
     TApplication application(qtArgc, qtArgv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
     applyApplicationLook(application);
-#ifdef VANTREL_HAVE_PICTURES
     QApplication::setWindowIcon(applicationIcon());
-#endif
 
     try {
         Application->Initialize();
