@@ -25,8 +25,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for program in "${programs[@]}"; do "$first_frame" "$program" > /dev/null 2>&1; done
 : > "$work/vantrel"; : > "$work/empty"
 for _ in $(seq "$runs"); do
-    "$first_frame" "${programs[0]}" 2> /dev/null >> "$work/vantrel"
-    "$first_frame" "${programs[1]}" 2> /dev/null >> "$work/empty"
+    "$first_frame" "${programs[0]}" >> "$work/vantrel" || echo "a run of vantrel failed" >&2
+    "$first_frame" "${programs[1]}" >> "$work/empty" || echo "a run of the empty window failed" >&2
 done
 
 vantrel_us="$(median < "$work/vantrel")"; empty_us="$(median < "$work/empty")"
