@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     TApplication application(qtArgc, qtArgv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
-    applyApplicationLook(application);
-    QApplication::setWindowIcon(applicationIcon());
 
     try {
+        applyApplicationLook(application);
+        QApplication::setWindowIcon(applicationIcon());
         Application->Initialize();
         Application->SetHelpFile(QStringLiteral("Vantrel"));
         Application->SetTitle(QStringLiteral("Vantrel"));
