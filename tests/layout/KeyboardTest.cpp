@@ -81,6 +81,15 @@ TEST_F(WindowTest, ReturningToTheWindowKeepsTheCaretAsItWas) {
     EXPECT_FALSE(form->Edit4->hasSelectedText());
 }
 
+TEST_F(WindowTest, FieldsTakeTextsOfAnyLength) {
+    const QString longText(40000, QLatin1Char('9'));
+    for (TEdit* edit : form->entryFields()) {
+        edit->setText(longText);
+        EXPECT_EQ(edit->text().size(), longText.size());
+        EXPECT_FALSE(edit->isReadOnly());
+    }
+}
+
 // Enter and Esc in a field: no button is pressed, the window stays, the text
 // is untouched.
 class KeyInField : public WindowTest, public ::testing::WithParamInterface<Qt::Key> {};

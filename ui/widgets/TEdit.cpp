@@ -2,8 +2,12 @@
 
 #include <QFocusEvent>
 
+#include <limits>
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFrame(true);
+    // QLineEdit cuts texts at 32767 characters by default; fields have no limit.
+    setMaxLength(std::numeric_limits<int>::max());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
 }
