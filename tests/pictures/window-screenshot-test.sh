@@ -3,10 +3,12 @@
 # and checks the four pictures in place: the diagram at its natural size at
 # the picture box's top-left with silver beside and below it, each glyph
 # centred on its button with the button face showing around the ellipse, and
-# the icon on the window. Usage: window-screenshot-test.sh PROGRAM OUTDIR
+# the icon on the window.
+# Usage: window-screenshot-test.sh PROGRAM OUTDIR STORED-ICON
 set -euo pipefail
 program="$1"
 out="$2"
+icon="$3"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt "$out"/*.log
 
@@ -105,8 +107,15 @@ probe "Exit: stroke of the l" 611 215 "$black"
 through "Exit: face through the top-left corner" 564 201 559
 through "Exit: face through the bottom-right corner" 676 239 559
 
-# The icon the window carries for the desktop.
+# The icon the window carries for the desktop, as xprop draws it: dark
+# pixels as full blocks, light ones as light shade.
 xprop -id "$wid" _NET_WM_ICON > "$out/icon.txt"
 grep -q 'Icon (32 x 32)' "$out/icon.txt" || fail "window has no 32 x 32 icon"
+sed -n '/Icon (32 x 32)/,$p' "$out/icon.txt" | sed -n '2,33p' | tr -d '\t' > "$out/icon-shown.txt"
+convert "$icon" -depth 8 txt:- | awk 'NR > 1 {
+    split($1, at, /[,:]/)
+    row[at[2]] = row[at[2]] ($3 == "#000000" ? "█" : "░")
+  } END { for (y = 0; y < 32; y++) print row[y] }' > "$out/icon-stored.txt"
+cmp -s "$out/icon-shown.txt" "$out/icon-stored.txt" || fail "the window's icon is not the stored icon"
 
 echo "ok: $(wc -l < "$out/probes.txt") probes; screenshot in $out/client.png"
