@@ -184,12 +184,15 @@ TEST(Circuit, GreyOnlyOnTheEdgesOfLetters) {
 }
 
 // The six red numbers, each 7 pixels high, beside its own winding, and no
-// red anywhere else.
+// red anywhere else; each transformer numbers its windings 1, 2, 3 with the
+// same three figures.
 TEST(Circuit, RedWindingNumbersBesideTheirWindings) {
-    const Area places[] = {
+    const Area tv1[] = {
         {"TV1 winding 1, between R1 and the winding", span(20, 58, 35, 90)},
         {"TV1 winding 2, right of it", span(48, 30, 66, 64)},
         {"TV1 winding 3, right of it", span(48, 82, 66, 123)},
+    };
+    const Area tv2[] = {
         {"TV2 winding 1, above it", span(113, 40, 137, 58)},
         {"TV2 winding 2, below it", span(90, 74, 115, 100)},
         {"TV2 winding 3, below it", span(136, 74, 162, 100)},
@@ -201,11 +204,18 @@ TEST(Circuit, RedWindingNumbersBesideTheirWindings) {
                 count += diagram().pixel(x, y) == red;
         return count;
     };
+    const auto figure = [](const Area& place) {
+        return diagram().copy(boundsOf(diagram(), place.rect, [](QRgb c) { return c == red; }));
+    };
     int inPlaces = 0;
-    for (const Area& place : places) {
-        const QRect number = boundsOf(diagram(), place.rect, [](QRgb c) { return c == red; });
-        EXPECT_EQ(number.height(), 7) << place.name;
-        inPlaces += redCount(place.rect);
+    for (std::size_t winding = 0; winding < 3; ++winding) {
+        for (const Area& place : {tv1[winding], tv2[winding]}) {
+            EXPECT_EQ(figure(place).height(), 7) << place.name;
+            inPlaces += redCount(place.rect);
+        }
+        EXPECT_EQ(figure(tv1[winding]), figure(tv2[winding])) << "winding " << winding + 1;
+        EXPECT_NE(figure(tv1[winding]), figure(tv1[(winding + 1) % 3]))
+            << "winding " << winding + 1;
     }
     EXPECT_EQ(redCount(diagram().rect()), inPlaces) << "red outside the six numbers";
 }
