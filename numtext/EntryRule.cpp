@@ -2,6 +2,8 @@
 
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
+#include "numtext/EntrySyntax.h"
+#include "numtext/ExactScaling.h"
 #include "numtext/X87FlagsGuard.h"
 
 #include <cmath>
@@ -26,14 +28,12 @@ constexpr long double kMiddlePowers[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128
 constexpr long double kLargePowers[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                           1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
-// The largest integer that can take another digit without reaching 2^63.
-constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
-
-// Exponent digits stop being taken once the exponent reaches this.
-constexpr int kExponentLimit = 500;
 // Scales of 10^-5120 and beyond lie past the power tables: the number is then
 // zero, whatever its digits.
 constexpr std::int64_t kZeroScale = -5120;
+
+// The largest integer that can take another digit without reaching 2^63.
+constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
 
 [[noreturn]] void reject(std::string_view text) {
     std::string message;
@@ -44,102 +44,46 @@ constexpr std::int64_t kZeroScale = -5120;
     throw EConvertError(std::move(message));
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+// The digits read as one integer for as long as number * 10 + digit stays
+// below 2^63: there every extended step would be exact, so the integer holds
+// the very value the steps give.
+struct ExactPrefix {
+    std::uint64_t integer = 0;
+    std::size_t digits = 0;
+};
 
-int digitValue(char c) {
-    return c - '0';
-}
-
-class EntryScanner {
-public:
-    EntryScanner(std::string_view text, char decimalSeparator)
-        : text_(text), separator_(decimalSeparator) {}
-
-    long double convert() {
-        skipSpaces();
-        const bool negative = take('-');
-        if (!negative)
-            take('+');
-        bool tookNumber = takeDigits();
-        std::int64_t fractionDigits = 0;
-        if (take(separator_)) {
-            tookNumber = true;
-            const std::size_t start = pos_;
-            takeDigits();
-            fractionDigits = static_cast<std::int64_t>(pos_ - start);
+ExactPrefix readExactly(const EntryParts& parts) {
+    ExactPrefix prefix;
+    for (const std::string_view part : {parts.integerDigits, parts.fractionDigits}) {
+        for (const char c : part) {
+            if (prefix.integer > kExactLimit)
+                return prefix;
+            prefix.integer = prefix.integer * 10 + static_cast<std::uint64_t>(c - '0');
+            ++prefix.digits;
         }
-        if (!tookNumber)
-            reject(text_);
-        int exponent = 0;
-        if (take('E') || take('e'))
-            exponent = takeExponent();
-        skipSpaces();
-        if (pos_ != text_.size())
-            reject(text_);
+    }
+    return prefix;
+}
 
-        if (!extended_)
-            number_ = static_cast<long double>(static_cast<std::int64_t>(exact_));
-        const std::int64_t scale = exponent - fractionDigits;
-        if (scale <= kZeroScale)
-            number_ = 0.0L;
-        else if (scale != 0)
-            applyScale(scale);
-        return negative ? -number_ : number_;
+// The digits after the exact prefix and the scaling, step by step on the
+// x87 unit; std::nullopt when a step goes beyond the extended range.
+class ExtendedSteps {
+public:
+    explicit ExtendedSteps(long double start) : number_(start) {}
+
+    bool takeDigit(char c) {
+        number_ = number_ * 10.0L;
+        if (std::isinf(number_))
+            return false;
+        number_ = number_ + static_cast<long double>(c - '0');
+        return !std::isinf(number_);
     }
 
-private:
-    bool atDigit() const { return pos_ < text_.size() && isDigit(text_[pos_]); }
-
-    bool take(char c) {
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
+    bool scale(std::int64_t scale) {
+        if (scale <= kZeroScale) {
+            number_ = 0.0L;
             return true;
         }
-        return false;
-    }
-
-    void skipSpaces() {
-        while (take(' ')) {
-        }
-    }
-
-    bool takeDigits() {
-        const std::size_t start = pos_;
-        for (; atDigit(); ++pos_)
-            takeDigit(digitValue(text_[pos_]));
-        return pos_ != start;
-    }
-
-    // While number * 10 + digit stays below 2^63 every step is exact, so an
-    // integer gives the same bits as the extended steps, and sooner.
-    void takeDigit(int digit) {
-        if (!extended_) {
-            if (exact_ <= kExactLimit) {
-                exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
-                return;
-            }
-            number_ = static_cast<long double>(static_cast<std::int64_t>(exact_));
-            extended_ = true;
-        }
-        number_ = number_ * 10.0L;
-        checkRange();
-        number_ = number_ + static_cast<long double>(digit);
-        checkRange();
-    }
-
-    int takeExponent() {
-        const bool negative = take('-');
-        if (!negative)
-            take('+');
-        int exponent = 0;
-        while (exponent < kExponentLimit && atDigit())
-            exponent = exponent * 10 + digitValue(text_[pos_++]);
-        return negative ? -exponent : exponent;
-    }
-
-    void applyScale(std::int64_t scale) {
         const std::uint64_t magnitude = static_cast<std::uint64_t>(scale < 0 ? -scale : scale);
         const long double factors[3] = {kUnitPowers[magnitude % 32],
                                         kMiddlePowers[(magnitude / 32) % 16],
@@ -149,35 +93,67 @@ private:
                 continue;
             if (scale > 0) {
                 number_ = number_ * factor;
-                checkRange();
+                if (std::isinf(number_))
+                    return false;
             } else {
                 number_ = number_ / factor;
             }
         }
+        return true;
     }
 
-    void checkRange() const {
-        if (std::isinf(number_))
-            reject(text_);
-    }
+    long double number() const { return number_; }
 
-    std::string_view text_;
-    char separator_;
-    std::size_t pos_ = 0;
-    std::uint64_t exact_ = 0;
-    bool extended_ = false;
-    long double number_ = 0.0L;
+private:
+    long double number_;
 };
+
+// Beyond the exact prefix or the exact powers: the rule's steps in extended
+// precision with every condition masked, leaving the caller's control word
+// and flags as they were.
+std::optional<long double> convertStepwise(const EntryParts& parts, const ExactPrefix& prefix,
+                                           std::int64_t scale) {
+    const ExtendedPrecisionScope precision;
+    const X87FlagsGuard flags;
+    ExtendedSteps steps(static_cast<long double>(static_cast<std::int64_t>(prefix.integer)));
+    std::size_t index = 0;
+    for (const std::string_view part : {parts.integerDigits, parts.fractionDigits}) {
+        for (const char c : part) {
+            if (index++ >= prefix.digits && !steps.takeDigit(c))
+                return std::nullopt;
+        }
+    }
+    if (!steps.scale(scale))
+        return std::nullopt;
+    long double number = steps.number();
+    // Keeps every step inside the two scopes above.
+    asm volatile("" : "+t"(number) : : "memory");
+    return number;
+}
 
 } // namespace
 
 long double parseEntryText(std::string_view text, char decimalSeparator) {
-    const ExtendedPrecisionScope precision;
-    const X87FlagsGuard flags;
-    long double number = EntryScanner(text, decimalSeparator).convert();
-    // Keeps every step of the conversion inside the two scopes above.
-    asm volatile("" : "+t"(number) : : "memory");
-    return number;
+    const std::optional<EntryParts> parts = scanEntry(text, decimalSeparator);
+    if (!parts)
+        reject(text);
+    const ExactPrefix prefix = readExactly(*parts);
+    const std::int64_t scale =
+        parts->exponent - static_cast<std::int64_t>(parts->fractionDigits.size());
+    const bool allExact =
+        prefix.digits == parts->integerDigits.size() + parts->fractionDigits.size();
+
+    long double number = 0.0L;
+    if (allExact &&
+        (prefix.integer == 0 || (scale >= -kExactScaleLimit && scale <= kExactScaleLimit))) {
+        number = scaleExactly(prefix.integer, static_cast<int>(scale));
+    } else {
+        const std::optional<long double> stepwise = convertStepwise(*parts, prefix, scale);
+        if (!stepwise)
+            reject(text);
+        number = *stepwise;
+    }
+    return parts->negative ? -number : number;
 }
 
 } // namespace vantrel

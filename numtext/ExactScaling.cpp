@@ -1,0 +1,115 @@
+#include "numtext/ExactScaling.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace vantrel {
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::array<std::uint64_t, kExactScaleLimit + 1> kPowersOfFive = [] {
+    std::array<std::uint64_t, kExactScaleLimit + 1> powers{};
+    std::uint64_t power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// floor(2^128 / 5^k) for k >= 1: a multiplication by it stands in for the
+// slow 128-bit division.
+constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
+    std::array<Uint128, kExactScaleLimit + 1> reciprocals{};
+    for (std::size_t k = 1; k < reciprocals.size(); ++k)
+        reciprocals[k] = ~Uint128{0} / kPowersOfFive[k];
+    return reciprocals;
+}();
+
+// The high half of the 256-bit product a * b.
+Uint128 multiplyHigh(Uint128 a, Uint128 b) {
+    const auto low = [](Uint128 x) { return static_cast<Uint128>(static_cast<std::uint64_t>(x)); };
+    const Uint128 a0 = low(a), a1 = a >> 64, b0 = low(b), b1 = b >> 64;
+    const Uint128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const Uint128 middle = (p00 >> 64) + low(p01) + low(p10);
+    return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+}
+
+// significand (bit 63 set) * 2^(exponent - 63), positive and normal.
+long double assemble(std::uint64_t significand, int exponent) {
+    const std::uint16_t biased = static_cast<std::uint16_t>(exponent + 16383);
+    long double value = 0.0L;
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &biased, sizeof biased);
+    return value;
+}
+
+int bitLength(Uint128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? 128 - std::countl_zero(high)
+                     : 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// The exact product integer * 5^k * 2^k, cut to 64 bits.
+long double multiply(std::uint64_t integer, int k) {
+    const Uint128 product =
+        static_cast<Uint128>(integer) * kPowersOfFive[static_cast<std::size_t>(k)];
+    const int length = bitLength(product);
+    if (length <= 64)
+        return assemble(static_cast<std::uint64_t>(product) << (64 - length), length - 1 + k);
+    const int cut = length - 64;
+    std::uint64_t significand = static_cast<std::uint64_t>(product >> cut);
+    const Uint128 rest = product & ((static_cast<Uint128>(1) << cut) - 1);
+    const Uint128 half = static_cast<Uint128>(1) << (cut - 1);
+    int exponent = length - 1 + k;
+    if (rest > half || (rest == half && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return assemble(significand, exponent);
+}
+
+// integer / (5^k * 2^k): a 64-bit quotient of integer * 2^shift by 5^k and
+// the remainder decide the rounding.
+long double divide(std::uint64_t integer, int k) {
+    if (k == 0)
+        return multiply(integer, 0);
+    const std::uint64_t divisor = kPowersOfFive[static_cast<std::size_t>(k)];
+    int shift =
+        63 + static_cast<int>(std::bit_width(divisor)) - static_cast<int>(std::bit_width(integer));
+    if ((static_cast<Uint128>(integer) << shift) < (static_cast<Uint128>(divisor) << 63))
+        ++shift;
+    const Uint128 dividend = static_cast<Uint128>(integer) << shift;
+    // The estimate is the quotient or one less.
+    Uint128 estimate = multiplyHigh(dividend, kReciprocals[static_cast<std::size_t>(k)]);
+    Uint128 rest = dividend - estimate * divisor;
+    if (rest >= divisor) {
+        ++estimate;
+        rest -= divisor;
+    }
+    std::uint64_t quotient = static_cast<std::uint64_t>(estimate);
+    const std::uint64_t remainder = static_cast<std::uint64_t>(rest);
+    int exponent = 63 - shift - k;
+    // 5^k is odd, so the remainder is never exactly half of it: no ties.
+    if (2 * remainder > divisor) {
+        if (++quotient == 0) {
+            quotient = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return assemble(quotient, exponent);
+}
+
+} // namespace
+
+long double scaleExactly(std::uint64_t integer, int scale) {
+    if (integer == 0)
+        return 0.0L;
+    return scale >= 0 ? multiply(integer, scale) : divide(integer, -scale);
+}
+
+} // namespace vantrel
