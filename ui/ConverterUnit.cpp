@@ -62,7 +62,9 @@ TLabel* result(QWidget* form, int top, const QColor& color, const QString& name)
 TEdit* entry(QWidget* form, int left, int top, int width, int height, const QString& name) {
     auto* edit = new TEdit(form);
     edit->setGeometry(left, top, width, height);
-    edit->setColor(QApplication::palette().color(QPalette::ToolTipBase));
+    const QPalette platform = QApplication::palette();
+    edit->setColor(platform.color(QPalette::ToolTipBase));
+    edit->setTextColor(platform.color(QPalette::WindowText));
     edit->setText(QStringLiteral("0"));
     edit->setAccessibleName(name);
     setHint(edit, QStringLiteral("The introduced data."));

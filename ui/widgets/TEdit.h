@@ -12,6 +12,7 @@ public:
 
     void setColor(const QColor& color);
     QColor color() const;
+    void setTextColor(const QColor& color);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
