@@ -4,12 +4,15 @@
 #include "ui/WindowFonts.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/HintTiming.h"
+#include "ui/widgets/TextLine.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QRawFont>
 
 #include <cstdlib>
 #include <vector>
@@ -336,6 +339,39 @@ TEST_F(WindowTest, WindowHasItsDesignedFrameSizePlaceAndColour) {
     EXPECT_TRUE(form->autoFillBackground());
     EXPECT_EQ(form->font().pixelSize(), 11);
     EXPECT_TRUE(form->toolTip().isEmpty());
+}
+
+// The fields stand at a pitch of 16 but are up to 19 high, so neighbouring
+// fields share their border rows; nothing else may touch another control.
+TEST_F(WindowTest, NoControlOverlapsAnotherButNeighbouringFields) {
+    std::vector<QWidget*> controls;
+    for (QObject* child : form->children())
+        if (child->isWidgetType())
+            controls.push_back(static_cast<QWidget*>(child));
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (qobject_cast<TEdit*>(a) && qobject_cast<TEdit*>(b))
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->metaObject()->className() << " at " << a->x() << "," << a->y() << " and "
+                << b->metaObject()->className() << " at " << b->x() << "," << b->y();
+        }
+}
+
+TEST(BuiltInFace, IsFreeSansRegularAndBold) {
+    for (const char* file : {":/fonts/FreeSans.ttf", ":/fonts/FreeSansBold.ttf"}) {
+        QFile face(QString::fromLatin1(file));
+        ASSERT_TRUE(face.open(QIODevice::ReadOnly)) << file;
+        const QRawFont raw(face.readAll(), 11);
+        ASSERT_TRUE(raw.isValid()) << file;
+        EXPECT_EQ(raw.familyName(), QStringLiteral("FreeSans"));
+        EXPECT_EQ(raw.weight() >= QFont::Bold, std::string(file).find("Bold") != std::string::npos);
+    }
+    // The line heights the window was designed with follow from its metrics.
+    EXPECT_EQ(textLineHeight(windowFont()), 13);
+    EXPECT_EQ(textLineHeight(resultFont()), 16);
 }
 
 TEST_F(WindowTest, PicturesStandAtTheirNaturalSize) {
