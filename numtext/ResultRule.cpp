@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +40,17 @@ std::string formatResultText(long double value, int decimals, char decimalSepara
         return zeroText(decimals, decimalSeparator);
     const std::size_t kept = static_cast<std::size_t>(std::min<std::int64_t>(places, kPrecision));
 
+    // The first eight of the 18 digits are all that the rounding below reads.
+    std::array<char, kPrecision + 1> leading{};
+    auto head = static_cast<std::uint32_t>(rounded.digits / 10000000000);
+    for (std::size_t i = leading.size(); i-- > 0; head /= 10)
+        leading[i] = static_cast<char>('0' + head % 10);
+
     // Half up on the 18-digit string, so a tie there goes away from zero.
     std::array<char, kPrecision> digits{};
-    std::copy_n(rounded.digits.begin(), kept, digits.begin());
+    std::copy_n(leading.begin(), kept, digits.begin());
     std::size_t count = kept;
-    if (rounded.digits[kept] >= '5') {
+    if (leading[kept] >= '5') {
         while (count > 0 && digits[count - 1] == '9')
             --count;
         if (count == 0) {
@@ -59,36 +66,54 @@ std::string formatResultText(long double value, int decimals, char decimalSepara
     if (count == 0)
         return zeroText(decimals, decimalSeparator);
 
-    std::string text;
-    if (std::signbit(value))
-        text += '-';
+    const bool negative = std::signbit(value);
     if (exponent > kPrecision) {
-        text += digits[0];
+        // At most "-d.ddddddE4951".
+        char text[24];
+        char* out = text;
+        if (negative)
+            *out++ = '-';
+        *out++ = digits[0];
         if (count > 1) {
-            text += decimalSeparator;
-            text.append(digits.data() + 1, count - 1);
+            *out++ = decimalSeparator;
+            out = std::copy_n(digits.data() + 1, count - 1, out);
         }
-        text += 'E';
-        text += std::to_string(exponent - 1);
-        return text;
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
+        return std::string(text, out);
     }
 
-    // Digits of the string, then zeros for every place past its end.
-    std::size_t next = 0;
-    const auto nextDigit = [&] { return next < count ? digits[next++] : '0'; };
-    if (exponent <= 0)
-        text += '0';
-    else
-        for (std::int64_t place = 0; place < exponent; ++place)
-            text += nextDigit();
-    if (decimals > 0) {
-        text += decimalSeparator;
-        const std::int64_t leadingZeros =
-            exponent < 0 ? std::min<std::int64_t>(-exponent, decimals) : 0;
-        text.append(static_cast<std::size_t>(leadingZeros), '0');
-        for (std::int64_t place = leadingZeros; place < decimals; ++place)
-            text += nextDigit();
+    // Place k of the text, counted from the first integer place, shows digit
+    // k of the string where there is one and '0' elsewhere; that covers both
+    // the zeros past the digits and those before them when X < 0.
+    const std::size_t integerPlaces = exponent > 0 ? static_cast<std::size_t>(exponent) : 1;
+    const std::size_t fractionPlaces = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+    const std::size_t length =
+        (negative ? 1 : 0) + integerPlaces + (fractionPlaces > 0 ? 1 + fractionPlaces : 0);
+    const auto place = [&](std::int64_t k) {
+        return k >= 0 && k < static_cast<std::int64_t>(count) ? digits[static_cast<std::size_t>(k)]
+                                                              : '0';
+    };
+    const auto write = [&](char* out) {
+        if (negative)
+            *out++ = '-';
+        if (exponent <= 0)
+            *out++ = '0';
+        for (std::int64_t k = 0; k < exponent; ++k)
+            *out++ = place(k);
+        if (fractionPlaces > 0) {
+            *out++ = decimalSeparator;
+            for (std::int64_t k = exponent; k < exponent + decimals; ++k)
+                *out++ = place(k);
+        }
+    };
+    char buffer[32];
+    if (length <= sizeof buffer) {
+        write(buffer);
+        return std::string(buffer, length);
     }
+    std::string text(length, '0');
+    write(text.data());
     return text;
 }
 

@@ -2,13 +2,13 @@
 
 // The first 18 significant decimal digits of a number, rounded exactly.
 
-#include <array>
+#include <cstdint>
 
 namespace vantrel {
 
 struct SignificantDigits {
-    // The digit characters '0'..'9'; the first is never '0'.
-    std::array<char, 18> digits;
+    // The 18 digits as one integer, from 10^17 to 10^18 - 1.
+    std::uint64_t digits;
     // X with 10^(X-1) <= rounded magnitude < 10^X.
     int exponent;
 };

@@ -27,7 +27,7 @@ public:
         if (std::isfinite(value) && value != 0.0L) {
             const SignificantDigits got = significantDigits(value);
             const reference::Digits expected = reference::significantDigits(value);
-            const std::string digits(got.digits.begin(), got.digits.end());
+            const std::string digits = std::to_string(got.digits);
             if (digits != expected.digits || got.exponent != expected.exponent)
                 fail(value, "digits " + digits + " X=" + std::to_string(got.exponent),
                      expected.digits + " X=" + std::to_string(expected.exponent));

@@ -79,6 +79,18 @@ TEST(Separator, CommaIsWrittenInBothForms) {
     EXPECT_EQ(formatResultText(1.5f, 0, ','), "2");
 }
 
+// Other counts of decimals follow the same rule; long texts as well.
+TEST(Decimals, ManyPlacesShowZerosBeyondTheSeventhDigit) {
+    EXPECT_EQ(formatResultText(0.125f, 40, '.'), "0.125" + std::string(37, '0'));
+    EXPECT_EQ(formatResultText(-1e-30f, 40, ','),
+              "-0," + std::string(29, '0') + "1" + std::string(10, '0'));
+    EXPECT_EQ(formatResultText(123456.78f, 30, '.'), "123456.8" + std::string(29, '0'));
+    EXPECT_EQ(formatResultText(1e-30f, 29, '.'), "0." + std::string(29, '0'));
+    // No digit kept, but the first dropped one rounds up to 10^-29.
+    EXPECT_EQ(formatResultText(6e-30f, 29, '.'), "0." + std::string(28, '0') + "1");
+    EXPECT_EQ(formatResultText(0.6f, 1, '.'), "0.6");
+}
+
 // Values that are no widened single go through the general exact path.
 struct ExtendedRow {
     const char* name;
