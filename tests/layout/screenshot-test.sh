@@ -27,6 +27,9 @@ display=":$(tr -d '[:space:]' < "$out/display.txt")"
 [[ "$display" != ":" ]] || fail "Xvfb did not start"
 export DISPLAY="$display"
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+# The window manager's and Qt's own files stay in the output folder.
+export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
+mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 pids+=($!)
@@ -46,8 +49,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$wid" ]] || fail "no window titled Vantrel"
-# Let the window manager frame it and Qt paint it.
-sleep 1.5
+# Wait until the window manager has framed it.
+for _ in $(seq 100); do
+  xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+  sleep 0.1
+done
 
 info="$(xwininfo -id "$wid")"
 echo "$info" > "$out/xwininfo.txt"
@@ -80,13 +86,21 @@ IFS=', ' read -r _ functions _ <<<"$motif"
 (( functions & 32 )) || fail "no close function in $motif"
 (( (functions & 24) == 0 )) || fail "minimise or maximise allowed in $motif"
 
-import -window root "$out/screen.png"
-convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
-
 # Colour at a point of the client area, as r,g,b.
 pixel() {
   convert "$out/client.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
+shoot() {
+  import -window root "$out/screen.png"
+  convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
+}
+# Photograph until the last control created, the Exit button, has been
+# painted: then the first frame is complete.
+for _ in $(seq 50); do
+  shoot
+  [[ "$(pixel 577 220)" == 255,204,0 ]] && break
+  sleep 0.2
+done
 probe() {
   local name="$1" x="$2" y="$3" want="$4" got
   got="$(pixel "$x" "$y")"
