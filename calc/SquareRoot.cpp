@@ -1,7 +1,6 @@
 #include "calc/SquareRoot.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -10,7 +9,9 @@
 namespace vantrel {
 namespace {
 
-void reportToStandardError(const std::string& text) { std::cerr << text << '\n'; }
+void reportToStandardError(const std::string& text) {
+    std::cerr << text << '\n';
+}
 
 DomainErrorReporter& currentReporter() {
     static DomainErrorReporter reporter = reportToStandardError;
@@ -33,11 +34,7 @@ DomainErrorReporter setDomainErrorReporter(DomainErrorReporter reporter) {
     return std::exchange(currentReporter(), std::move(reporter));
 }
 
-long double sqrt(double x) {
-    if (x == 0.0)
-        return x;
-    if (!std::signbit(x))
-        return __builtin_sqrtl(static_cast<long double>(x));
+long double reportDomainError() {
     currentReporter()(domainErrorText("sqrt"));
     return std::bit_cast<double>(kDomainNaNBits);
 }

@@ -2,6 +2,7 @@
 
 // The square root of the design calculation, with its domain-error report.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -15,10 +16,20 @@ using DomainErrorReporter = std::function<void(const std::string& text)>;
 // restores the default, which writes the text to standard error.
 DomainErrorReporter setDomainErrorReporter(DomainErrorReporter reporter);
 
+// Reports "sqrt: DOMAIN error" and returns the quiet NaN 7FF8002000000000;
+// the slow path of sqrt, kept out of line.
+long double reportDomainError();
+
 // The square root of a double, in extended precision.
 //  +0 and -0 come back unchanged; a positive NaN gives a NaN and no report;
 //  a negative argument (sign bit set, NaN included) is reported through the
 //  DomainErrorReporter and gives the quiet NaN 7FF8002000000000.
-long double sqrt(double x);
+inline long double sqrt(double x) {
+    if (x == 0.0)
+        return x;
+    if (!std::signbit(x))
+        return __builtin_sqrtl(static_cast<long double>(x));
+    return reportDomainError();
+}
 
 } // namespace vantrel

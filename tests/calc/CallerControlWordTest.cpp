@@ -1,5 +1,6 @@
 // The calculation brings its own x87 control word and hands the caller's back,
-// whatever precision and rounding the caller left, also when it faults.
+// whatever precision and rounding the caller left, also when it faults; the
+// same for the SSE control register, which some single-precision steps use.
 
 #include "calc/CalculateConverter.h"
 #include "calc/Exceptions.h"
@@ -7,7 +8,10 @@
 #include "tests/calc/support/ExampleDesigns.h"
 #include "tests/calc/support/ExtendedBits.h"
 
+#include "tests/calc/support/ObservedCalculation.h"
+
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <bit>
 #include <cstdint>
@@ -80,6 +84,58 @@ INSTANTIATE_TEST_SUITE_P(Masked, CallerControlWord,
                                  return std::string("SinglePrecisionNearest");
                              default:
                                  return std::string("ExtendedTowardZero");
+                             }
+                         });
+
+// Leaves the caller's SSE control in force for one test.
+class CallerSseControl : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        original_ = _mm_getcsr();
+        _mm_setcsr(GetParam());
+    }
+    void TearDown() override { _mm_setcsr(original_); }
+
+    static unsigned controlBits() { return _mm_getcsr() & ~0x3Fu; }
+
+private:
+    unsigned original_ = 0;
+};
+
+ConverterInputs subnormalLoadPower() {
+    ConverterInputs inputs = kExample1;
+    inputs.loadCurrent = 1e-20f;
+    inputs.loadVoltage = 1e-20f;
+    return inputs;
+}
+
+TEST_P(CallerSseControl, ResultsAreThoseOfTheDefault) {
+    const unsigned callers = GetParam();
+    _mm_setcsr(0x1F80);
+    const Outcome example2 = observeCalculation(kExample2);
+    const Outcome tiny = observeCalculation(subnormalLoadPower());
+    _mm_setcsr(callers);
+
+    EXPECT_EQ(observeCalculation(kExample2), example2);
+    EXPECT_EQ(controlBits(), callers);
+    const Outcome tinyHere = observeCalculation(subnormalLoadPower());
+    EXPECT_EQ(tinyHere, tiny);
+    EXPECT_EQ(tinyHere.results[0], 0x000116C2u); // 1e-20 squared, subnormal
+    EXPECT_EQ(controlBits(), callers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masked, CallerSseControl,
+                         ::testing::Values(0x5F80u,  // round up
+                                           0x7F80u,  // toward zero
+                                           0x9FC0u), // flush to zero, denormals are zero
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             switch (info.param) {
+                             case 0x5F80u:
+                                 return std::string("RoundUp");
+                             case 0x7F80u:
+                                 return std::string("TowardZero");
+                             default:
+                                 return std::string("FlushToZero");
                              }
                          });
 

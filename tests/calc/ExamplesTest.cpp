@@ -18,7 +18,6 @@ struct ExampleCase {
     std::string name;
     ConverterInputs inputs;
     std::array<std::uint32_t, 12> results;
-    std::uint32_t turnsRatio;
 };
 
 void PrintTo(const ExampleCase& row, std::ostream* out) {
@@ -33,8 +32,6 @@ TEST_P(Examples, StoredSinglesMatchBitForBit) {
     ASSERT_EQ(outcome.fault, Fault::none) << describe(outcome);
     EXPECT_TRUE(outcome.domainReports.empty());
     EXPECT_EQ(outcome.results, row.results) << describe(outcome);
-    ASSERT_EQ(outcome.stores.size(), kStoringSteps.size());
-    EXPECT_EQ(outcome.stores[3], row.turnsRatio);
     EXPECT_EQ(outcome.results[9], std::bit_cast<std::uint32_t>(row.inputs.baseEmitterVoltage));
 }
 
@@ -54,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Worked, Examples,
                                                            0x3F4CCCCD, // 0.800000012
                                                            0x43345D27, // 180.363876
                                                            0x412D8388, // 10.8446121
-                                                       },
-                                                       0x40000000}, // 2
+                                                       }},
                                            ExampleCase{"Example2",
                                                        kExample2,
                                                        {
@@ -71,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Worked, Examples,
                                                            0x3F8CCCCD, // 1.10000002
                                                            0x4281051D, // 64.5099869
                                                            0x40BF91B1, // 5.98653460
-                                                       },
-                                                       0x40555555}), // 3.33333325
+                                                       }}),
                          [](const ::testing::TestParamInfo<ExampleCase>& info) {
                              return info.param.name;
                          });

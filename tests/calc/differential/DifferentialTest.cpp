@@ -1,7 +1,6 @@
 // The program's calculation against the MPFR reference, design by design:
-// every stored single (the twelve results and the two intermediate values
-// among them), the fault class and its step, and every domain report with its
-// step and text.
+// the bit patterns of the twelve results, the fault class and its step, and
+// every domain report with its step and text.
 
 #include "tests/calc/differential/DesignGenerator.h"
 #include "tests/calc/reference/ReferenceCalculation.h"

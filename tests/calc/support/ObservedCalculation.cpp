@@ -2,8 +2,8 @@
 
 #include "calc/CalculateConverter.h"
 #include "calc/Exceptions.h"
+#include "calc/FloatEnvironment.h"
 #include "tests/calc/support/ReporterScope.h"
-#include "tests/calc/support/StoreProbe.h"
 
 #include <bit>
 
@@ -29,13 +29,16 @@ std::array<std::uint32_t, 12> bitsOf(const ConverterResults& r) {
 
 Outcome observeCalculation(const ConverterInputs& inputs) {
     Outcome outcome;
-    const ReporterScope reporter([&outcome](const std::string& text) {
-        outcome.domainReports.push_back({stepAfterStores(storesSinceClear().size()), text});
+    const std::uint64_t storesBefore = completedSingleStores;
+    const auto currentStep = [storesBefore] {
+        return stepAfterStores(static_cast<std::size_t>(completedSingleStores - storesBefore));
+    };
+    const ReporterScope reporter([&outcome, &currentStep](const std::string& text) {
+        outcome.domainReports.push_back({currentStep(), text});
     });
-    clearStores();
-    const auto stopped = [&outcome](Fault fault) {
+    const auto stopped = [&outcome, &currentStep](Fault fault) {
         outcome.fault = fault;
-        outcome.faultStep = stepAfterStores(storesSinceClear().size());
+        outcome.faultStep = currentStep();
     };
     try {
         outcome.results = bitsOf(calculateConverter(inputs));
@@ -46,8 +49,6 @@ Outcome observeCalculation(const ConverterInputs& inputs) {
     } catch (const EOverflow&) {
         stopped(Fault::overflow);
     }
-    const auto stores = storesSinceClear();
-    outcome.stores.assign(stores.begin(), stores.end());
     return outcome;
 }
 

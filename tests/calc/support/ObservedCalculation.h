@@ -1,8 +1,8 @@
 #pragma once
 
 // Runs the program's calculation and reports what it did as an Outcome: the
-// stores through the store probe, the domain reports through the square
-// root's reporter, the fault by its exception class.
+// fault by its exception class, and the step of the fault and of each domain
+// report from the number of single stores completed by then.
 
 #include "calc/ConverterInputs.h"
 #include "tests/calc/support/Outcome.h"

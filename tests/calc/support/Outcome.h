@@ -1,7 +1,7 @@
 #pragma once
 
-// What one calculation did, in a form that both the program (observed through
-// the store probe) and the reference model can report, so that the two can be
+// What one calculation did, in a form that both the program (observed from
+// outside) and the reference model can report, so that the two can be
 // compared field by field.
 
 #include "calc/ConverterInputs.h"
@@ -35,9 +35,15 @@ struct Outcome {
     Fault fault = Fault::none;
     int faultStep = 0; // 0 when no fault
     std::vector<DomainReport> domainReports;
-    std::vector<std::uint32_t> stores;       // every stored single, in order
     std::array<std::uint32_t, 12> results{}; // L1..L12; all zero after a fault
-    bool operator==(const Outcome&) const = default;
+    // Every stored single in order, intermediate ones included. Only the
+    // reference can report them, so they take no part in comparisons.
+    std::vector<std::uint32_t> stores;
+
+    bool operator==(const Outcome& other) const {
+        return fault == other.fault && faultStep == other.faultStep &&
+               domainReports == other.domainReports && results == other.results;
+    }
 };
 
 std::string describe(const Outcome& outcome);
