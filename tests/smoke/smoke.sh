@@ -26,14 +26,16 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 start() {
     "$vantrel" > "$work/out" 2>&1 &
     pid=$!
-    window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n1)"
+    # By pid too: the window of the run before may not be gone yet.
+    window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
+        head -n1)"
 }
 
 # Waits for the program to end; sets rc to its exit code.
 finish() {
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
-        fail "still running 10 s later"
+        fail "still running 10 s later, window $(xwininfo -id "$window" 2>&1 | grep -o 'Map State: .*\|BadWindow')"
         kill -9 "$pid"
     fi
     wait "$pid"
@@ -59,7 +61,16 @@ start
 if [[ -z "$window" ]]; then
     fail "no window titled Vantrel appeared"; kill "$pid"
 else
-    "$close_window" "$window"
+    # Under heavy load Qt 6.4's xcb plugin now and then drops a close
+    # request (an empty Qt window does the same), so it is repeated each
+    # second, as a user would click the close box again.
+    requests=0
+    while ((requests < 20)) && kill -0 "$pid" 2>/dev/null; do
+        "$close_window" "$window"
+        requests=$((requests + 1))
+        for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    done
+    echo "close requests sent: $requests"
     finish
     [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"; cat "$work/out"
 fi
