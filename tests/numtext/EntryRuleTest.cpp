@@ -175,13 +175,38 @@ TEST(RejectedMessage, KeepsBytesAFormatterWouldTrip) {
 }
 
 // The separator is the caller's: "," reads 1,5 and rejects 1.5.
-TEST(Separator, CommaReadsItsOwnAndRejectsThePoint) {
-    EXPECT_EQ(parseEntryText("1,5", ','), 1.5L);
-    EXPECT_EQ(parseEntryText(",25", ','), 0.25L);
-    EXPECT_EQ(parseEntryText(",", ','), 0.0L);
-    EXPECT_THROW(parseEntryText("1.5", ','), EConvertError);
-    EXPECT_THROW(parseEntryText("1,5", '.'), EConvertError);
+struct SeparatorRow {
+    const char* name;
+    std::string text;
+    char separator;
+    std::optional<long double> number;
+};
+
+void PrintTo(const SeparatorRow& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class EntrySeparator : public testing::TestWithParam<SeparatorRow> {};
+
+TEST_P(EntrySeparator, IsTheOnlyOneAccepted) {
+    const SeparatorRow& row = GetParam();
+    if (row.number) {
+        EXPECT_EQ(extendedBits(parseEntryText(row.text, row.separator)), extendedBits(*row.number));
+    } else {
+        EXPECT_THROW(parseEntryText(row.text, row.separator), EConvertError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comma, EntrySeparator,
+    testing::Values(SeparatorRow{"comma_1_5", "1,5", ',', 1.5L},
+                    SeparatorRow{"comma_25", ",25", ',', 0.25L},
+                    SeparatorRow{"comma_alone", ",", ',', 0.0L},
+                    SeparatorRow{"comma_1_E3", "1,E3", ',', 1000.0L},
+                    SeparatorRow{"point_under_comma", "1.5", ',', std::nullopt},
+                    SeparatorRow{"comma_under_point", "1,5", '.', std::nullopt},
+                    SeparatorRow{"two_commas", "1,5,", ',', std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantrel

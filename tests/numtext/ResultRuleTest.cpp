@@ -72,12 +72,30 @@ TEST(Special, NotANumberAndInfinities) {
     }
 }
 
-TEST(Separator, CommaIsWrittenInBothForms) {
-    EXPECT_EQ(formatResultText(1.5f, 2, ','), "1,50");
-    EXPECT_EQ(formatResultText(12345678.0f, 2, ','), "1,234568E7");
-    EXPECT_EQ(formatResultText(0.0f, 2, ','), "0,00");
-    EXPECT_EQ(formatResultText(1.5f, 0, ','), "2");
+struct SeparatorRow {
+    const char* name;
+    float value;
+    int decimals;
+    std::string text;
+};
+
+void PrintTo(const SeparatorRow& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class ResultSeparator : public testing::TestWithParam<SeparatorRow> {};
+
+TEST_P(ResultSeparator, CommaIsWrittenInBothForms) {
+    EXPECT_EQ(formatResultText(GetParam().value, GetParam().decimals, ','), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comma, ResultSeparator,
+                         testing::Values(SeparatorRow{"1_5", 1.5f, 2, "1,50"},
+                                         SeparatorRow{"12345678", 12345678.0f, 2, "1,234568E7"},
+                                         SeparatorRow{"0", 0.0f, 2, "0,00"},
+                                         SeparatorRow{"1_5_no_decimals", 1.5f, 0, "2"},
+                                         SeparatorRow{"minus0_006", -0.006f, 2, "-0,01"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Other counts of decimals follow the same rule; long texts as well.
 TEST(Decimals, ManyPlacesShowZerosBeyondTheSeventhDigit) {
