@@ -5,6 +5,7 @@
 #include "ui/widgets/HintTiming.h"
 
 #include <QHelpEvent>
+#include <QImage>
 #include <QStyle>
 #include <QToolTip>
 
@@ -120,6 +121,13 @@ TEST_F(WindowTest, LongResultPaintsOverThePicture) {
     form->L7->setText(QStringLiteral("12345678901234567890123456789012345"));
     ASSERT_GT(form->L7->geometry().right(), 406);
     EXPECT_EQ(form->childAt(QPoint(420, 405)), form->L7);
+    // The strip's last column and the diagram right of it, on the row just
+    // below the strip's top edge (clear of the digits).
+    const QImage shot = form->grab().toImage();
+    const QImage diagram = form->Image1->picture().toImage();
+    const int x = form->L7->geometry().right();
+    EXPECT_EQ(shot.pixelColor(x, 401), QColor(0, 255, 0));
+    EXPECT_EQ(shot.pixelColor(x + 1, 401), diagram.pixelColor(x + 1 - 406, 401 - 310));
 }
 
 } // namespace
