@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,8 @@ TEST_P(AgainstReference, GeneratedTexts) {
         if (got != expected && ++mismatches <= 20)
             ADD_FAILURE() << "'" << shown(text) << "': " << got << ", reference " << expected;
     }
+    std::cout << kTexts << " texts compared, " << accepted << " accepted by the model, "
+              << mismatches << " mismatches\n";
     EXPECT_EQ(mismatches, 0);
     // The grammar must reach both outcomes in earnest.
     EXPECT_GT(accepted, kTexts / 5);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <string>
@@ -48,6 +49,10 @@ public:
 
     long values() const { return values_; }
     long mismatches() const { return mismatches_; }
+
+    ~Comparison() {
+        std::cout << values_ << " values compared, " << mismatches_ << " mismatches\n";
+    }
 
 private:
     void fail(long double value, const std::string& got, const std::string& expected) {
