@@ -113,3 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(ErrorBoxCaption, IsTheCurrentTitle) {
+    MessageBoxRecorder recorder;
+    const QString title = Application->Title();
+    Application->SetTitle(QStringLiteral("Renamed"));
+    Application->HandleException(std::make_exception_ptr(vantrel::EOverflow()));
+    Application->SetTitle(title);
+    ASSERT_EQ(recorder.boxes().size(), 1u);
+    EXPECT_EQ(recorder.boxes().front().caption, "Renamed");
+    EXPECT_EQ(recorder.boxes().front().text, "Floating point overflow.");
+}
+
+} // namespace
