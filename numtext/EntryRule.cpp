@@ -52,16 +52,21 @@ struct ExactPrefix {
     std::size_t digits = 0;
 };
 
+// Reads both parts in place: copying their views out of the scanner's
+// result stalls on the stores that wrote it.
 ExactPrefix readExactly(const EntryParts& parts) {
     ExactPrefix prefix;
-    for (const std::string_view part : {parts.integerDigits, parts.fractionDigits}) {
-        for (const char c : part) {
+    const auto read = [&prefix](const std::string_view& digits) {
+        for (const char c : digits) {
             if (prefix.integer > kExactLimit)
-                return prefix;
+                return false;
             prefix.integer = prefix.integer * 10 + static_cast<std::uint64_t>(c - '0');
             ++prefix.digits;
         }
-    }
+        return true;
+    };
+    if (read(parts.integerDigits))
+        read(parts.fractionDigits);
     return prefix;
 }
 
