@@ -7,12 +7,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using vantrel::ConverterInputs;
 
-constexpr ConverterInputs kExample1{1.0f, 12.0f, 80.0f, 24.0f, 0.5f,    20.0f, 0.8f, 25.0f, 4.0f,
-                                    8.0f, 10.0f, 6.0f,  3.0f,  0.0025f, 5.0f,  0.3f, 100.0f};
+// Example 1: 12 V at 1 A from 24 V on a 10 x 6 x 3 mm ring core.
+constexpr ConverterInputs kExample1{
+    .loadCurrent = 1.0f,
+    .loadVoltage = 12.0f,
+    .efficiencyPercent = 80.0f,
+    .supplyVoltage = 24.0f,
+    .saturationVoltage = 0.5f,
+    .currentGain = 20.0f,
+    .baseEmitterVoltage = 0.8f,
+    .givenFrequency = 25.0f,
+    .baseWindingTurns = 4.0f,
+    .primaryTurns = 8.0f,
+    .coreOuterDiameter = 10.0f,
+    .coreInnerDiameter = 6.0f,
+    .coreHeight = 3.0f,
+    .corePermeability = 0.0025f,
+    .baseEmitterResistance = 5.0f,
+    .coreMaxInduction = 0.3f,
+    .coreFillFactor = 100.0f,
+};
 
 void runDesign(benchmark::State& state, ConverterInputs inputs) {
     for (auto _ : state) {
@@ -26,7 +46,8 @@ void Example1(benchmark::State& state) {
 }
 BENCHMARK(Example1);
 
-// Both square roots answered by the domain report, here a silent one.
+// The first root reports a domain error (to a silent reporter here), and NaN
+// runs through the rest.
 void FirstRootNegative(benchmark::State& state) {
     vantrel::setDomainErrorReporter([](const std::string&) {});
     ConverterInputs inputs = kExample1;
