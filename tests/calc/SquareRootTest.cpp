@@ -40,11 +40,14 @@ TEST_P(SquareRoot, RootAndReport) {
     std::vector<std::string> reports;
     const calctest::ReporterScope reporter(
         [&reports](const std::string& text) { reports.push_back(text); });
-    EXPECT_EQ(extendedBits(vantrel::sqrt(std::bit_cast<double>(row.argument))), row.root);
-    if (row.reported)
+    const long double root = vantrel::sqrt(std::bit_cast<double>(row.argument));
+    EXPECT_EQ(extendedBits(root), row.root);
+    if (row.reported) {
         EXPECT_EQ(reports, std::vector<std::string>{"sqrt: DOMAIN error"});
-    else
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(root)), 0x7FF8002000000000u);
+    } else {
         EXPECT_TRUE(reports.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
