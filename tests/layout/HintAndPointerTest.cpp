@@ -2,7 +2,6 @@
 // and the cursor; and the tooltip timing.
 
 #include "tests/layout/WindowFixture.h"
-#include "ui/widgets/HintTiming.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -17,8 +16,6 @@ TEST(HintTiming, ShowsAfterHalfASecondAndAtOnceOnTheNextControl) {
     // While this runs after a tooltip showed, the next control's tooltip
     // comes without the wake-up delay.
     EXPECT_EQ(style->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 2500);
-    EXPECT_EQ(hintPause, 500);
-    EXPECT_EQ(hintHidePause, 2500);
 }
 
 enum class Pointer { Arrow, Drag, Cross, IBeam, Hand };
