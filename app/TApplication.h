@@ -84,6 +84,7 @@ private:
 extern TApplication* Application;
 
 template <class Form> void TApplication::CreateForm(Form*& reference) {
+    forms_.reserve(forms_.size() + 1);
     // The reference is set before the form is built, as code running inside
     // its constructor may look at it.
     void* storage = ::operator new(sizeof(Form));

@@ -1,5 +1,5 @@
-// The real box behind the seam: modal to the whole program, and focus and
-// active window back where they were once it is closed.
+// The real box behind the seam: modal to the whole program, raised when
+// asked, and focus and active window back where they were once it closes.
 
 #include "MessageBoxRecorder.h"
 
@@ -16,7 +16,16 @@
 
 namespace {
 
-TEST(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
+struct BoxRow {
+    const char* name;
+    bool ownedByTheWindow;
+    bool bringToFront;
+    friend void PrintTo(const BoxRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class RealMessageBox : public ::testing::TestWithParam<BoxRow> {};
+
+TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
     Application->CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
@@ -30,7 +39,8 @@ TEST(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
     request.icon = QMessageBox::Critical;
     request.buttons = QMessageBox::Ok;
     request.modality = Qt::ApplicationModal;
-    request.owner = Form1;
+    request.owner = GetParam().ownedByTheWindow ? Form1 : nullptr;
+    request.bringToFront = GetParam().bringToFront;
 
     bool seen = false;
     QTimer closer;
@@ -45,7 +55,10 @@ TEST(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
         EXPECT_EQ(box->text(), "Floating point overflow.");
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_FALSE(Form1->isEnabled() && QApplication::activeModalWidget() == nullptr);
+        EXPECT_EQ(box->parentWidget(), request.owner);
+        if (GetParam().bringToFront) {
+            EXPECT_EQ(QApplication::activeWindow(), box);
+        }
         box->button(QMessageBox::Ok)->click();
     });
     closer.start();
@@ -60,5 +73,10 @@ TEST(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
     Application->DestroyForms();
     expectNoWindowLeft();
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RealMessageBox,
+                         ::testing::Values(BoxRow{"ErrorBoxOverTheWindow", true, false},
+                                           BoxRow{"DomainBoxWithoutOwner", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
