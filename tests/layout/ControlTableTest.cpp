@@ -3,7 +3,6 @@
 #include "tests/layout/WindowFixture.h"
 #include "ui/WindowFonts.h"
 #include "ui/widgets/Cursors.h"
-#include "ui/widgets/HintTiming.h"
 #include "ui/widgets/TextLine.h"
 
 #include <QAbstractButton>
@@ -237,7 +236,7 @@ TEST_P(ControlTable, MatchesItsDesign) {
     // Tooltip.
     EXPECT_EQ(control->toolTip(), row.tip ? QString::fromUtf8(row.tip) : QString());
     if (row.tip) {
-        EXPECT_EQ(control->toolTipDuration(), hintHidePause);
+        EXPECT_EQ(control->toolTipDuration(), 2500) << "hidden after 2.5 s";
     }
 
     // Cursor.
