@@ -29,6 +29,8 @@ public:
 } // namespace
 
 void applyApplicationLook(QApplication& app) {
+    // The tooltip background, the window text and the button face stay the
+    // platform palette's own: the window reads them from there.
     Q_INIT_RESOURCE(fonts);
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSans.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSansBold.ttf"));
