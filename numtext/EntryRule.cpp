@@ -32,9 +32,6 @@ constexpr long double kLargePowers[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e
 // zero, whatever its digits.
 constexpr std::int64_t kZeroScale = -5120;
 
-// The largest integer that can take another digit without reaching 2^63.
-constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
-
 [[noreturn]] void reject(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 40);
@@ -42,32 +39,6 @@ constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() 
     message += text;
     message += "' is not a valid floating point value";
     throw EConvertError(std::move(message));
-}
-
-// The digits read as one integer for as long as number * 10 + digit stays
-// below 2^63: there every extended step would be exact, so the integer holds
-// the very value the steps give.
-struct ExactPrefix {
-    std::uint64_t integer = 0;
-    std::size_t digits = 0;
-};
-
-// Reads both parts in place: copying their views out of the scanner's
-// result stalls on the stores that wrote it.
-ExactPrefix readExactly(const EntryParts& parts) {
-    ExactPrefix prefix;
-    const auto read = [&prefix](const std::string_view& digits) {
-        for (const char c : digits) {
-            if (prefix.integer > kExactLimit)
-                return false;
-            prefix.integer = prefix.integer * 10 + static_cast<std::uint64_t>(c - '0');
-            ++prefix.digits;
-        }
-        return true;
-    };
-    if (read(parts.integerDigits))
-        read(parts.fractionDigits);
-    return prefix;
 }
 
 // The digits after the exact prefix and the scaling, step by step on the
@@ -116,15 +87,14 @@ private:
 // Beyond the exact prefix or the exact powers: the rule's steps in extended
 // precision with every condition masked, leaving the caller's control word
 // and flags as they were.
-std::optional<long double> convertStepwise(const EntryParts& parts, const ExactPrefix& prefix,
-                                           std::int64_t scale) {
+std::optional<long double> convertStepwise(const EntryParts& parts, std::int64_t scale) {
     const ExtendedPrecisionScope precision;
     const X87FlagsGuard flags;
-    ExtendedSteps steps(static_cast<long double>(static_cast<std::int64_t>(prefix.integer)));
+    ExtendedSteps steps(static_cast<long double>(static_cast<std::int64_t>(parts.exactInteger)));
     std::size_t index = 0;
     for (const std::string_view part : {parts.integerDigits, parts.fractionDigits}) {
         for (const char c : part) {
-            if (index++ >= prefix.digits && !steps.takeDigit(c))
+            if (index++ >= parts.exactDigits && !steps.takeDigit(c))
                 return std::nullopt;
         }
     }
@@ -142,18 +112,17 @@ long double parseEntryText(std::string_view text, char decimalSeparator) {
     const std::optional<EntryParts> parts = scanEntry(text, decimalSeparator);
     if (!parts)
         reject(text);
-    const ExactPrefix prefix = readExactly(*parts);
     const std::int64_t scale =
         parts->exponent - static_cast<std::int64_t>(parts->fractionDigits.size());
     const bool allExact =
-        prefix.digits == parts->integerDigits.size() + parts->fractionDigits.size();
+        parts->exactDigits == parts->integerDigits.size() + parts->fractionDigits.size();
 
     long double number = 0.0L;
     if (allExact &&
-        (prefix.integer == 0 || (scale >= -kExactScaleLimit && scale <= kExactScaleLimit))) {
-        number = scaleExactly(prefix.integer, static_cast<int>(scale));
+        (parts->exactInteger == 0 || (scale >= -kExactScaleLimit && scale <= kExactScaleLimit))) {
+        number = scaleExactly(parts->exactInteger, static_cast<int>(scale));
     } else {
-        const std::optional<long double> stepwise = convertStepwise(*parts, prefix, scale);
+        const std::optional<long double> stepwise = convertStepwise(*parts, scale);
         if (!stepwise)
             reject(text);
         number = *stepwise;

@@ -1,12 +1,17 @@
 #include "numtext/EntrySyntax.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace vantrel {
 namespace {
 
 // Exponent digits stop being taken once the exponent reaches this.
 constexpr int kExponentLimit = 500;
+
+// The largest integer that can take another digit without reaching 2^63.
+constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -33,10 +38,15 @@ public:
         }
     }
 
-    std::string_view takeDigits() {
+    std::string_view takeDigits(EntryParts& parts) {
         const std::size_t start = pos_;
-        while (atDigit())
-            ++pos_;
+        for (; atDigit(); ++pos_) {
+            if (parts.exactInteger <= kExactLimit) {
+                parts.exactInteger =
+                    parts.exactInteger * 10 + static_cast<std::uint64_t>(text_[pos_] - '0');
+                ++parts.exactDigits;
+            }
+        }
         return text_.substr(start, pos_ - start);
     }
 
@@ -55,11 +65,11 @@ std::optional<EntryParts> scanEntry(std::string_view text, char decimalSeparator
     EntryParts parts;
     cursor.skipSpaces();
     parts.negative = cursor.takeSign();
-    parts.integerDigits = cursor.takeDigits();
+    parts.integerDigits = cursor.takeDigits(parts);
     bool tookNumber = !parts.integerDigits.empty();
     if (cursor.take(decimalSeparator)) {
         tookNumber = true;
-        parts.fractionDigits = cursor.takeDigits();
+        parts.fractionDigits = cursor.takeDigits(parts);
     }
     if (!tookNumber)
         return std::nullopt;

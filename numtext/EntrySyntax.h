@@ -1,7 +1,9 @@
 #pragma once
 
-// The form of an entry text, apart from its arithmetic.
+// The form of an entry text, and its leading digits as an exact integer.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +16,12 @@ struct EntryParts {
     std::string_view fractionDigits;
     // As read: exponent digits stop once it reaches 500, so |exponent| <= 4999.
     int exponent = 0;
+    // The first exactDigits digits of both parts read as one integer, taken
+    // for as long as it can take another digit without reaching 2^63. Every
+    // extended step number * 10 + digit is exact below 2^63, so this is the
+    // very value those steps give.
+    std::uint64_t exactInteger = 0;
+    std::size_t exactDigits = 0;
 };
 
 // Splits `text`: spaces (code 32 only), an optional sign, digits, optionally
