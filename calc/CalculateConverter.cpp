@@ -15,7 +15,9 @@ constexpr X kTenth = 0.1;
 constexpr X kPi = 3.14159265358;
 
 // Rounded to double for the root, as the square root takes a double.
-X rootOf(X x) { return vantrel::sqrt(static_cast<double>(x)); }
+X rootOf(X x) {
+    return vantrel::sqrt(static_cast<double>(x));
+}
 
 } // namespace
 
@@ -47,9 +49,9 @@ ConverterResults calculateConverter(const ConverterInputs& in) {
     const float coreCrossSection = storeSingle(
         ((X(in.coreOuterDiameter) - X(in.coreInnerDiameter)) * X(0.5)) * X(in.coreHeight));
 
-    const float computedPrimaryTurns = storeSingle(
-        rootOf(checkedDivide((X(primaryInductance) * X(meanPathLength)) * kHundredth,
-                             X(in.corePermeability) * X(coreCrossSection))));
+    const float computedPrimaryTurns =
+        storeSingle(rootOf(checkedDivide((X(primaryInductance) * X(meanPathLength)) * kHundredth,
+                                         X(in.corePermeability) * X(coreCrossSection))));
 
     const float resistorR1 =
         storeSingle(((X(70) * X(turnsRatio)) * X(turnsRatio)) * X(in.baseEmitterResistance));
