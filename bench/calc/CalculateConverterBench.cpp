@@ -4,6 +4,7 @@
 #include "calc/CalculateConverter.h"
 #include "calc/Exceptions.h"
 #include "calc/SquareRoot.h"
+#include "tests/calc/support/ExampleDesigns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,26 +14,7 @@ namespace {
 
 using vantrel::ConverterInputs;
 
-// Example 1: 12 V at 1 A from 24 V on a 10 x 6 x 3 mm ring core.
-constexpr ConverterInputs kExample1{
-    .loadCurrent = 1.0f,
-    .loadVoltage = 12.0f,
-    .efficiencyPercent = 80.0f,
-    .supplyVoltage = 24.0f,
-    .saturationVoltage = 0.5f,
-    .currentGain = 20.0f,
-    .baseEmitterVoltage = 0.8f,
-    .givenFrequency = 25.0f,
-    .baseWindingTurns = 4.0f,
-    .primaryTurns = 8.0f,
-    .coreOuterDiameter = 10.0f,
-    .coreInnerDiameter = 6.0f,
-    .coreHeight = 3.0f,
-    .corePermeability = 0.0025f,
-    .baseEmitterResistance = 5.0f,
-    .coreMaxInduction = 0.3f,
-    .coreFillFactor = 100.0f,
-};
+using vantrel::calctest::kExample1;
 
 void runDesign(benchmark::State& state, ConverterInputs inputs) {
     for (auto _ : state) {
