@@ -21,16 +21,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A free display number chosen by the server itself.
-exec 3> "$out/display.txt"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$out/display.txt" ]] && break; sleep 0.1; done
-exec 3>&-
-display=":$(tr -d '[:space:]' < "$out/display.txt")"
-[[ "$display" != ":" ]] || fail "Xvfb did not start"
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+start_private_display "$out" || fail "no X server"
 
 "$program" >"$out/program.log" 2>&1 &
 pids+=($!)

@@ -1,0 +1,19 @@
+# Sourced by the scripts that run the real program on a virtual X server of
+# their own. start_private_display FOLDER starts Xvfb on a display number the
+# server picks itself (so runs in parallel never collide), appends its pid to
+# the array `pids`, exports DISPLAY and clears what would send Qt elsewhere.
+start_private_display() {
+  local dir="$1"
+  exec 3> "$dir/display.txt"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset > "$dir/xvfb.log" 2>&1 &
+  pids+=($!)
+  exec 3>&-
+  for _ in $(seq 100); do [[ -s "$dir/display.txt" ]] && break; sleep 0.1; done
+  if [[ ! -s "$dir/display.txt" ]]; then
+    echo "Xvfb did not start" >&2
+    cat "$dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' < "$dir/display.txt")"
+  unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
+}
