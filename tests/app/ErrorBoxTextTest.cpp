@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,10 @@ struct TextRow {
     std::string message;
     std::string shown;
 };
+
+void PrintTo(const TextRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ErrorBoxText : public ::testing::TestWithParam<TextRow> {};
 
