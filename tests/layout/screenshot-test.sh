@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
 start_private_display "$out" || fail "no X server"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 # The window manager's and Qt's own files stay in the output folder.
 export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
 mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
@@ -34,26 +35,14 @@ done
 program_pid=$!
 pids+=($program_pid)
 
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$wid" ]] && break
-  sleep 0.1
-done
-[[ -n "$wid" ]] || fail "no window titled Vantrel"
+find_vantrel_window
 # Wait until the window manager has framed it.
 for _ in $(seq 100); do
   xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
   sleep 0.1
 done
 
-info="$(xwininfo -id "$wid")"
-echo "$info" > "$out/xwininfo.txt"
-field() { awk -F: -v k="$1" '$1 ~ k {gsub(/ /, "", $2); print $2}' <<<"$info"; }
-width="$(field 'Width')"
-height="$(field 'Height')"
-left="$(field 'Absolute upper-left X')"
-top="$(field 'Absolute upper-left Y')"
+read_client_geometry
 [[ "$width" == 741 && "$height" == 501 ]] || fail "client area ${width}x${height}, not 741x501"
 
 extents="$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //')"
@@ -78,27 +67,7 @@ IFS=', ' read -r _ functions _ <<<"$motif"
 (( functions & 32 )) || fail "no close function in $motif"
 (( (functions & 24) == 0 )) || fail "minimise or maximise allowed in $motif"
 
-# Colour at a point of the client area, as r,g,b.
-pixel() {
-  convert "$out/client.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-}
-shoot() {
-  import -window root "$out/screen.png"
-  convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
-}
-# Photograph until the last control created, the Exit button, has been
-# painted: then the first frame is complete.
-for _ in $(seq 50); do
-  shoot
-  [[ "$(pixel 577 220)" == 255,204,0 ]] && break
-  sleep 0.2
-done
-probe() {
-  local name="$1" x="$2" y="$3" want="$4" got
-  got="$(pixel "$x" "$y")"
-  echo "$name ($x,$y): $got" >> "$out/probes.txt"
-  [[ "$got" == "$want" ]] || fail "$name at $x,$y is $got, not $want"
-}
+photograph_first_frame
 silver=192,192,192
 aqua=0,255,255
 lime=0,255,0

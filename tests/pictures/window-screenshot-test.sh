@@ -23,38 +23,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
 start_private_display "$out" || fail "no X server"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 
 "$program" >"$out/program.log" 2>&1 &
 pids+=($!)
 
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$wid" ]] && break
-  sleep 0.1
-done
-[[ -n "$wid" ]] || fail "no window titled Vantrel"
-sleep 1.5
+find_vantrel_window
 
-info="$(xwininfo -id "$wid")"
-field() { awk -F: -v k="$1" '$1 ~ k {gsub(/ /, "", $2); print $2}' <<<"$info"; }
-left="$(field 'Absolute upper-left X')"
-top="$(field 'Absolute upper-left Y')"
-
-import -window root "$out/screen.png"
-convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
+read_client_geometry
+photograph_first_frame
 convert "$out/client.png" -crop 335x200+400+85 +repage -scale 300% "$out/buttons-3x.png"
 convert "$out/client.png" -crop 340x190+400+305 +repage -scale 300% "$out/diagram-3x.png"
 
-pixel() {
-  convert "$out/client.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)]" info:
-}
-probe() {
-  local name="$1" x="$2" y="$3" want="$4" got
-  got="$(pixel "$x" "$y")"
-  echo "$name ($x,$y): $got" >> "$out/probes.txt"
-  [[ "$got" == "$want" ]] || fail "$name at $x,$y is $got, not $want"
-}
 white=255,255,255
 black=0,0,0
 red=255,0,0
