@@ -1,7 +1,7 @@
 // The two button glyphs: the ellipse, the word across it, and the white
 // around it that the button makes transparent.
 
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The circuit diagram probed at the places its parts are drawn: rails, cores,
 // symbols, junction dots against plain crossings, and the red winding numbers.
 
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 
 #include <gtest/gtest.h>
 

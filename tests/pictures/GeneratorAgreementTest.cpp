@@ -1,7 +1,7 @@
 // The stored pictures are what the committed generator draws, so the
 // artwork and its source cannot drift apart.
 
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pictures as the program gets them: from its own resources, the glyphs
 // transparent exactly where the stored file is white, the rest untouched.
 
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 #include "ui/pictures/Pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The committed picture files: size, the exact colours, and no alpha.
 
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 
 #include <gtest/gtest.h>
 

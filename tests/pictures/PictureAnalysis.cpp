@@ -1,4 +1,4 @@
-#include "PictureInspection.h"
+#include "PictureAnalysis.h"
 
 #include <QPoint>
 
