@@ -5,9 +5,6 @@
 
 #include "calc/SquareRoot.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,14 +18,8 @@ TEST(DomainErrorBox, ShowsOnceForANegativeRootAndGoesOn) {
     EXPECT_TRUE(std::isnan(root));
     ASSERT_EQ(recorder.boxes().size(), 1u);
     const vantrel::MessageBoxRequest& box = recorder.boxes().front();
-    EXPECT_EQ(box.text, "sqrt: DOMAIN error");
     EXPECT_EQ(box.caption, "vantrel_app_test");
-    EXPECT_EQ(box.caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    EXPECT_EQ(box.owner, nullptr);
-    EXPECT_TRUE(box.bringToFront);
+    expectDomainErrorBox(box);
 }
 
 TEST(DomainErrorBox, StaysAwayForZeroAndPositiveRoots) {

@@ -6,8 +6,6 @@
 #include "ui/ConverterUnit.h"
 #include "ui/DecimalSeparator.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -97,13 +95,7 @@ TEST_F(CommandTest, DomainErrorShowsItsOwnBoxOnceAndNanResults) {
 
     ASSERT_EQ(recorder.boxes().size(), 1u);
     const vantrel::MessageBoxRequest& box = recorder.boxes().front();
-    EXPECT_EQ(box.text, "sqrt: DOMAIN error");
-    EXPECT_EQ(box.caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    EXPECT_EQ(box.owner, nullptr);
-    EXPECT_TRUE(box.bringToFront);
+    expectDomainErrorBox(box);
 
     EXPECT_EQ(resultTexts(), QStringList({"12.00", "-150.00", "NAN", "NAN", "2.51", "6.00", "NAN",
                                           "1400", "1.60", "0.80", "NAN", "NAN"}));

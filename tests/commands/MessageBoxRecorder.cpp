@@ -1,7 +1,9 @@
 #include "MessageBoxRecorder.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,16 @@ MessageBoxRecorder::MessageBoxRecorder()
 
 MessageBoxRecorder::~MessageBoxRecorder() {
     vantrel::setMessageBoxPresenter(previous_);
+}
+
+void expectDomainErrorBox(const vantrel::MessageBoxRequest& box) {
+    EXPECT_EQ(box.text, "sqrt: DOMAIN error");
+    EXPECT_EQ(box.caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(box.bringToFront);
 }
 
 ModalDialogWatchdog::ModalDialogWatchdog() {

@@ -29,6 +29,11 @@ private:
     vantrel::MessageBoxPresenter previous_;
 };
 
+// Checks that `box` is the square root's domain-error box: its text with no
+// full stop, the program's file name as caption, the error icon, one OK, no
+// owner, modal to the whole program and raised to the front.
+void expectDomainErrorBox(const vantrel::MessageBoxRequest& box);
+
 class ModalDialogWatchdog {
 public:
     ModalDialogWatchdog();
