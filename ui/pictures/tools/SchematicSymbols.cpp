@@ -12,30 +12,29 @@ constexpr std::array<std::string_view, 4> halfTurn = {"..###..", ".#...#.", "#..
 constexpr int turnLength = 6;
 constexpr int turnDepth = 3;
 
+// Calls plot(along, depth) for every pixel of `turns` half-turns, `along`
+// counted from the coil's start and `depth` from its base line.
+template <typename Plot> void halfTurns(int turns, Plot plot) {
+    for (int turn = 0; turn < turns; ++turn)
+        for (int row = 0; row <= turnDepth; ++row)
+            for (int column = 0; column <= turnLength; ++column)
+                if (halfTurn[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
+                    '#')
+                    plot(turn * turnLength + column, turnDepth - row);
+}
+
 } // namespace
 
 void horizontalCoil(PixelCanvas& canvas, int x, int y, int turns, Bulge bulge) {
-    for (int turn = 0; turn < turns; ++turn)
-        for (int row = 0; row <= turnDepth; ++row)
-            for (int column = 0; column <= turnLength; ++column)
-                if (halfTurn[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
-                    '#') {
-                    const int depth = turnDepth - row;
-                    canvas.set(x + turn * turnLength + column,
-                               bulge == Bulge::Up ? y - depth : y + depth, Black);
-                }
+    halfTurns(turns, [&](int along, int depth) {
+        canvas.set(x + along, bulge == Bulge::Up ? y - depth : y + depth, Black);
+    });
 }
 
 void verticalCoil(PixelCanvas& canvas, int x, int y, int turns, Bulge bulge) {
-    for (int turn = 0; turn < turns; ++turn)
-        for (int row = 0; row <= turnDepth; ++row)
-            for (int column = 0; column <= turnLength; ++column)
-                if (halfTurn[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
-                    '#') {
-                    const int depth = turnDepth - row;
-                    canvas.set(bulge == Bulge::Left ? x - depth : x + depth,
-                               y + turn * turnLength + column, Black);
-                }
+    halfTurns(turns, [&](int along, int depth) {
+        canvas.set(bulge == Bulge::Left ? x - depth : x + depth, y + along, Black);
+    });
 }
 
 void resistor(PixelCanvas& canvas, int left, int top, int right, int bottom) {
