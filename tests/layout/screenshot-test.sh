@@ -8,16 +8,10 @@ out="$2"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+trap stop_started EXIT
 start_private_display "$out" || fail "no X server"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 # The window manager's and Qt's own files stay in the output folder.

@@ -12,16 +12,10 @@ icon="$3"
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt "$out"/*.log
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+trap stop_started EXIT
 start_private_display "$out" || fail "no X server"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 

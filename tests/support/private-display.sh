@@ -2,6 +2,15 @@
 # their own. start_private_display FOLDER starts Xvfb on a display number the
 # server picks itself (so runs in parallel never collide), appends its pid to
 # the array `pids`, exports DISPLAY and clears what would send Qt elsewhere.
+pids=()
+
+# Ends what was started (the server, a window manager, the program); for
+# `trap stop_started EXIT`.
+stop_started() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+
 start_private_display() {
   local dir="$1"
   exec 3> "$dir/display.txt"
