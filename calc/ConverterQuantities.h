@@ -1,0 +1,96 @@
+#pragma once
+
+// The seventeen inputs and twelve results as one table: the record member,
+// the control that shows it, the caption on its row and, for results, the
+// decimals it is shown with. The window, its commands, the tests and the
+// benchmarks all read these rows; nothing else lists the quantities.
+
+#include "calc/ConverterInputs.h"
+#include "calc/ConverterResults.h"
+
+#include <array>
+#include <string_view>
+
+namespace vantrel {
+
+struct InputQuantity {
+    float ConverterInputs::*member;
+    std::string_view name;    // the member's name
+    std::string_view field;   // the entry field, "Edit1".."Edit17"
+    std::string_view caption; // the caption on its row
+    // Which of the fields sharing one caption this is ("outer diameter"), or
+    // empty where the field has its row to itself.
+    std::string_view part;
+};
+
+struct ResultQuantity {
+    float ConverterResults::*member;
+    std::string_view name;    // the member's name
+    std::string_view label;   // the result label, "L1".."L12"
+    std::string_view caption; // the caption on its row
+    int decimals;             // 2, or 0 for whole ohms
+};
+
+// In the order of the record and of the fields, Edit1 first.
+inline constexpr std::array<InputQuantity, 17> kInputQuantities{{
+    {&ConverterInputs::loadCurrent, "loadCurrent", "Edit1", "Current of the load, A", {}},
+    {&ConverterInputs::loadVoltage, "loadVoltage", "Edit2", "Voltage of the load, V", {}},
+    {&ConverterInputs::efficiencyPercent, "efficiencyPercent", "Edit3",
+     "Supposed coefficient of efficiency converter, %", {}},
+    {&ConverterInputs::supplyVoltage, "supplyVoltage", "Edit4",
+     "Voltage, supplying converter G, V", {}},
+    {&ConverterInputs::saturationVoltage, "saturationVoltage", "Edit5",
+     "Voltage of the saturation each of transistor VT1, VT2, V", {}},
+    {&ConverterInputs::currentGain, "currentGain", "Edit6", "h21e each of transistor VT1, VT2, once",
+     {}},
+    {&ConverterInputs::baseEmitterVoltage, "baseEmitterVoltage", "Edit7",
+     "The voltage base-emitter open transistor VT1, VT2, V", {}},
+    {&ConverterInputs::givenFrequency, "givenFrequency", "Edit8",
+     "Givenned frequency of the transformation, kHz", {}},
+    {&ConverterInputs::baseWindingTurns, "baseWindingTurns", "Edit9",
+     "The amount whorl in base winding TV1 (w2 = w3), pieces.", {}},
+    {&ConverterInputs::primaryTurns, "primaryTurns", "Edit10",
+     "Amount whorl in 1 winding TV1, pieces", {}},
+    {&ConverterInputs::coreOuterDiameter, "coreOuterDiameter", "Edit11",
+     "Standard size chosen as bases TV1 kernel, mm", "outer diameter"},
+    {&ConverterInputs::coreInnerDiameter, "coreInnerDiameter", "Edit12",
+     "Standard size chosen as bases TV1 kernel, mm", "inner diameter"},
+    {&ConverterInputs::coreHeight, "coreHeight", "Edit13",
+     "Standard size chosen as bases TV1 kernel, mm", "height"},
+    {&ConverterInputs::corePermeability, "corePermeability", "Edit14",
+     "Absolute maximum magnetic permeability kernel TV1, Gn/m", {}},
+    {&ConverterInputs::baseEmitterResistance, "baseEmitterResistance", "Edit15",
+     "Dynamic resistance chain base-emitter each of VT1, VT2, Om", {}},
+    {&ConverterInputs::coreMaxInduction, "coreMaxInduction", "Edit16",
+     "Bm material of the basis kernel TV1, T", {}},
+    {&ConverterInputs::coreFillFactor, "coreFillFactor", "Edit17",
+     "Factor of the filling kernel TV1, %", {}},
+}};
+
+// In the order of the record and of the labels, L1 first.
+inline constexpr std::array<ResultQuantity, 12> kResultQuantities{{
+    {&ConverterResults::loadPower, "loadPower", "L1", "Power comsumed by load, W", 2},
+    {&ConverterResults::peakCollectorCurrent, "peakCollectorCurrent", "L2",
+     "Maximum current collector VT1, VT2, A", 2},
+    {&ConverterResults::minBaseCurrent, "minBaseCurrent", "L3",
+     "Minimum current of the base each for transistor VT1, VT2, A", 2},
+    {&ConverterResults::primaryInductance, "primaryInductance", "L4",
+     "Inductance 1 windings of the transformer TV1, mkH", 2},
+    {&ConverterResults::meanPathLength, "meanPathLength", "L5",
+     "Average length to power line kernel TV1, cm", 2},
+    {&ConverterResults::coreCrossSection, "coreCrossSection", "L6",
+     "Section kernel TV1, square of the millimeter", 2},
+    {&ConverterResults::computedPrimaryTurns, "computedPrimaryTurns", "L7",
+     "The number whorl 1 windings of the transformer TV1, pieces", 2},
+    {&ConverterResults::resistorR1, "resistorR1", "L8", "Resistance of the resistor R1, Ohm", 0},
+    {&ConverterResults::primaryVoltage, "primaryVoltage", "L9",
+     "Voltage on 1 winding TV1 (half of the range), V", 2},
+    {&ConverterResults::baseWindingVoltage, "baseWindingVoltage", "L10",
+     "Voltage on winding 2, 3 transformer TV1, V", 2},
+    {&ConverterResults::tv2Winding2Voltage, "tv2Winding2Voltage", "L11",
+     "Voltage on 2 winding of the transformer TV2, V", 2},
+    {&ConverterResults::computedFrequency, "computedFrequency", "L12",
+     "Accounting frequency of the transformation, kHz", 2},
+}};
+
+} // namespace vantrel
