@@ -197,6 +197,8 @@ TEST_P(ControlTable, MatchesItsDesign) {
 
     EXPECT_STREQ(control->metaObject()->className(), row.kind);
     EXPECT_EQ(control->parentWidget(), form.get()) << "every control is a direct child";
+    EXPECT_EQ(control->objectName(), QString::fromLatin1(row.name));
+    EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(row.name)), control);
 
     // Geometry.
     const QRect actual = control->geometry();
