@@ -22,20 +22,20 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
-    DestroyForms();
+    destroyForms();
     vantrel::setErrorHandler({});
     vantrel::removeDomainErrorBox();
     Application = nullptr;
 }
 
-void TApplication::SetTitle(const QString& title) {
+void TApplication::setTitle(const QString& title) {
     title_ = title;
     QCoreApplication::setApplicationName(title);
 }
 
 int TApplication::Run() {
-    if (QWidget* mainForm = MainForm())
-        mainForm->show();
+    if (QWidget* form = mainForm())
+        form->show();
     return exec();
 }
 
@@ -58,13 +58,9 @@ void TApplication::ShowException(const vantrel::Exception& error) {
     vantrel::showMessageBox(vantrel::errorBoxRequest(error, title_, QApplication::activeWindow()));
 }
 
-void TApplication::DestroyForms() {
-    while (!forms_.empty()) {
-        OwnedForm owned = std::move(forms_.back());
+void TApplication::destroyForms() {
+    while (!forms_.empty())
         forms_.pop_back();
-        delete owned.form;
-        owned.forget();
-    }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

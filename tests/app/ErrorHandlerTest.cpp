@@ -118,10 +118,10 @@ namespace {
 
 TEST(ErrorBoxCaption, IsTheCurrentTitle) {
     MessageBoxRecorder recorder;
-    const QString title = Application->Title();
-    Application->SetTitle(QStringLiteral("Renamed"));
+    const QString title = Application->title();
+    Application->setTitle(QStringLiteral("Renamed"));
     Application->HandleException(std::make_exception_ptr(vantrel::EOverflow()));
-    Application->SetTitle(title);
+    Application->setTitle(title);
     ASSERT_EQ(recorder.boxes().size(), 1u);
     EXPECT_EQ(recorder.boxes().front().caption, "Renamed");
     EXPECT_EQ(recorder.boxes().front().text, "Floating point overflow.");

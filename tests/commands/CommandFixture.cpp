@@ -24,7 +24,7 @@ void CommandTest::SetUp() {
 }
 
 void CommandTest::TearDown() {
-    Application->DestroyForms();
+    Application->destroyForms();
     EXPECT_EQ(Form1, nullptr);
     expectNoWindowLeft();
 }

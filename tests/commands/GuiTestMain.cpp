@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Vantrel"));
+    application.setTitle(QStringLiteral("Vantrel"));
     return RUN_ALL_TESTS();
 }

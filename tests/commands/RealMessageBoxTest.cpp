@@ -70,7 +70,7 @@ TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
     EXPECT_EQ(QApplication::activeWindow(), Form1);
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit5);
 
-    Application->DestroyForms();
+    Application->destroyForms();
     expectNoWindowLeft();
 }
 
