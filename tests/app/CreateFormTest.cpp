@@ -2,7 +2,7 @@
 // building and after a failed build, and the application owns what it
 // created.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "calc/Exceptions.h"

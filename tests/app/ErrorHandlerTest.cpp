@@ -1,7 +1,8 @@
 // The application's error handler and the guard that feeds it: what each
 // kind of error shows, and that the loop carries on after it.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "calc/Exceptions.h"

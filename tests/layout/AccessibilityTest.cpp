@@ -1,13 +1,27 @@
 // Names that screen readers announce for the fields, results and buttons.
 
 #include "calc/ConverterQuantities.h"
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 
 #include <QAccessible>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace vantrel {
+
+// Test listings name each row by its control.
+void PrintTo(const InputQuantity& quantity, std::ostream* out) {
+    *out << quantity.field;
+}
+
+void PrintTo(const ResultQuantity& quantity, std::ostream* out) {
+    *out << quantity.label;
+}
+
+} // namespace vantrel
 
 namespace {
 
@@ -23,26 +37,34 @@ QAccessibleInterface* accessible(const TForm1& form, std::string_view name) {
     return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
 }
 
-TEST_F(WindowTest, EachFieldIsNamedAfterItsQuantitysCaption) {
-    for (const vantrel::InputQuantity& quantity : kInputQuantities) {
-        SCOPED_TRACE(std::string(quantity.field));
-        QAccessibleInterface* face = accessible(*form, quantity.field);
-        ASSERT_NE(face, nullptr);
-        EXPECT_EQ(face->role(), QAccessible::EditableText);
-        const QString part = quantity.part.empty() ? QString() : ", " + qt(quantity.part);
-        EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption) + part);
-    }
+class FieldName : public WindowTest,
+                  public ::testing::WithParamInterface<vantrel::InputQuantity> {};
+
+TEST_P(FieldName, IsItsQuantitysCaption) {
+    const vantrel::InputQuantity& quantity = GetParam();
+    QAccessibleInterface* face = accessible(*form, quantity.field);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    const QString part = quantity.part.empty() ? QString() : ", " + qt(quantity.part);
+    EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption) + part);
 }
 
-TEST_F(WindowTest, EachResultIsNamedAfterItsQuantitysCaption) {
-    for (const vantrel::ResultQuantity& quantity : kResultQuantities) {
-        SCOPED_TRACE(std::string(quantity.label));
-        QAccessibleInterface* face = accessible(*form, quantity.label);
-        ASSERT_NE(face, nullptr);
-        EXPECT_EQ(face->role(), QAccessible::StaticText);
-        EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption));
-    }
+INSTANTIATE_TEST_SUITE_P(Fields, FieldName, ::testing::ValuesIn(kInputQuantities),
+                         [](const auto& info) { return std::string(info.param.field); });
+
+class ResultName : public WindowTest,
+                   public ::testing::WithParamInterface<vantrel::ResultQuantity> {};
+
+TEST_P(ResultName, IsItsQuantitysCaption) {
+    const vantrel::ResultQuantity& quantity = GetParam();
+    QAccessibleInterface* face = accessible(*form, quantity.label);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::StaticText);
+    EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption));
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, ResultName, ::testing::ValuesIn(kResultQuantities),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WindowTest, CoreSizeFieldsSayWhichSizeTheyHold) {
     EXPECT_EQ(accessible(*form, "Edit11")->text(QAccessible::Name),

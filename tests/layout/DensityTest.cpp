@@ -1,7 +1,7 @@
 // The window on a screen of twice the density (run with QT_SCALE_FACTOR=2):
 // every control keeps its place and size in proportion.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 #include "ui/widgets/ControlColor.h"
 
 #include <QImage>
@@ -20,7 +20,7 @@ class DoubleDensity : public WindowTest {
 protected:
     QImage shoot() {
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
         return form->grab().toImage();
     }
 };
@@ -51,8 +51,8 @@ TEST_F(DoubleDensity, EveryStripCoversTwiceItsRectangle) {
         EXPECT_EQ(at(shot, device.right(), device.top()), color);
         EXPECT_EQ(at(shot, device.left(), device.bottom()), color);
         EXPECT_EQ(at(shot, device.right(), device.bottom()), color);
-        if (color != controlColor(form.get())) {
-            EXPECT_EQ(at(shot, device.right() + 1, device.top()), controlColor(form.get()));
+        if (color != controlColor(form)) {
+            EXPECT_EQ(at(shot, device.right() + 1, device.top()), controlColor(form));
         }
     }
 }
@@ -73,7 +73,7 @@ TEST_F(DoubleDensity, FieldsAndBannerScaleWithTheWindow) {
     EXPECT_EQ(at(shot, (banner.right() - 4) * scale, (banner.top() + 4) * scale),
               QColor(255, 0, 0));
     EXPECT_EQ(at(shot, (banner.right() + 2) * scale, (banner.top() + 4) * scale),
-              controlColor(form.get()));
+              controlColor(form));
 }
 
 TEST_F(DoubleDensity, PictureKeepsItsNaturalPixels) {
@@ -85,8 +85,8 @@ TEST_F(DoubleDensity, PictureKeepsItsNaturalPixels) {
     const QPoint origin = form->Image1->pos() * scale;
     EXPECT_EQ(at(shot, origin.x(), origin.y()), QColor(Qt::white));
     EXPECT_EQ(at(shot, origin.x() + 29, origin.y() + 19), QColor(Qt::white));
-    EXPECT_EQ(at(shot, origin.x() + 30, origin.y() + 5), controlColor(form.get()));
-    EXPECT_EQ(at(shot, origin.x() + 5, origin.y() + 20), controlColor(form.get()));
+    EXPECT_EQ(at(shot, origin.x() + 30, origin.y() + 5), controlColor(form));
+    EXPECT_EQ(at(shot, origin.x() + 5, origin.y() + 20), controlColor(form));
 }
 
 } // namespace
