@@ -7,14 +7,11 @@
 #include "ui/MessageBoxes.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QWidget>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
-      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()) {
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     vantrel::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
     vantrel::installDomainErrorBox();
@@ -26,11 +23,6 @@ TApplication::~TApplication() {
     vantrel::setErrorHandler({});
     vantrel::removeDomainErrorBox();
     Application = nullptr;
-}
-
-void TApplication::setTitle(const QString& title) {
-    title_ = title;
-    QCoreApplication::setApplicationName(title);
 }
 
 int TApplication::Run() {
@@ -55,7 +47,7 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 void TApplication::ShowException(const vantrel::Exception& error) {
-    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title_, QApplication::activeWindow()));
+    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title(), QApplication::activeWindow()));
 }
 
 void TApplication::destroyForms() {

@@ -25,10 +25,10 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Caption of every error box and the name the desktop shows; the
-    // program's file name until set.
-    QString title() const { return title_; }
-    void setTitle(const QString& title);
+    // Caption of every error box and the name the desktop shows: Qt's
+    // application name, the program's file name until set.
+    QString title() const { return applicationName(); }
+    void setTitle(const QString& title) { setApplicationName(title); }
 
     // Kept for the record; no help is ever opened.
     QString helpFile() const { return helpFile_; }
@@ -66,7 +66,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QString title_;
     QString helpFile_;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
