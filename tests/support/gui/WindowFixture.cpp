@@ -2,6 +2,8 @@
 
 #include "app/TApplication.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 void WindowTest::SetUp() {
@@ -11,6 +13,11 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+    // A test that ended the message loop leaves a quit request queued: Qt
+    // posts another when the loop closes the last window on its way out.
+    // Taken up outside the loop it would mark the thread as quitting, and
+    // every later modal box would return at once.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
     Application->destroyForms();
     EXPECT_EQ(Form1, nullptr);
     form = nullptr;
