@@ -31,6 +31,8 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
     const QPointer<QWidget> focusWidget = QApplication::focusWidget();
 
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+    // Messages quote what the user typed: never read it as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(request.modality);
     if (request.bringToFront) {
         box.show();

@@ -37,8 +37,9 @@ MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 // Shows `request` through the installed presenter.
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 
-// The real box: runs it modally and afterwards gives the window that was
-// active and the widget that had the keyboard focus their state back.
+// The real box: runs it modally, its text shown as plain text, and
+// afterwards gives the window that was active and the widget that had the
+// keyboard focus their state back.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request);
 
 } // namespace vantrel
