@@ -1,8 +1,14 @@
 // The real box behind the seam: modal to the whole program, raised when
-// asked, and focus and active window back where they were once it closes.
+// asked, standing over the main window, and focus and active window back
+// where they were once it closes.
 
+#include "CommandFixture.h"
+
+#include "calc/Exceptions.h"
+#include "calc/SquareRoot.h"
 #include "tests/support/gui/MessageBoxRecorder.h"
 #include "tests/support/gui/ModalDialogWatchdog.h"
+#include "tests/support/gui/RealBoxAnswerer.h"
 
 #include "app/TApplication.h"
 #include "ui/ConverterUnit.h"
@@ -77,7 +83,48 @@ TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RealMessageBox,
                          ::testing::Values(BoxRow{"ErrorBoxOverTheWindow", true, false},
-                                           BoxRow{"DomainBoxWithoutOwner", false, true}),
+                                           BoxRow{"OwnerlessRaisedBox", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Every box stands over the main window, whichever window is active.
+class BoxOwner : public CommandTest {};
+
+TEST_F(BoxOwner, DomainBoxThenFaultBoxBothStandOverTheMainWindow) {
+    typeAll(example1Entries());
+    type(4, "0.8");
+    type(9, "0");
+    RealBoxAnswerer answerer;
+    pressCalculate();
+
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    EXPECT_EQ(answerer.boxes()[0].text, "sqrt: DOMAIN error");
+    EXPECT_EQ(answerer.boxes()[1].text, "Floating point division by zero.");
+    for (const ShownBox& box : answerer.boxes()) {
+        EXPECT_EQ(box.owner, Form1) << box.text.toStdString();
+        EXPECT_TRUE(Form1->frameGeometry().contains(box.frame.center()))
+            << box.text.toStdString() << " centred at " << box.frame.center().x() << ","
+            << box.frame.center().y();
+    }
+}
+
+TEST_F(BoxOwner, IsTheMainWindowEvenWhileAnotherWindowIsActive) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.setGeometry(800, 600, 100, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    Application->HandleException(std::make_exception_ptr(vantrel::EZeroDivide()));
+    vantrel::sqrt(-1.0);
+    ASSERT_EQ(recorder.boxes().size(), 2u);
+    EXPECT_EQ(recorder.boxes()[0].owner, Form1);
+    EXPECT_EQ(recorder.boxes()[1].owner, Form1);
+    other.close();
+}
 
 } // namespace
