@@ -259,7 +259,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setControlColor(this, colorOf(clSilver));
     setFont(windowFont());
     setFixedSize(741, 501);
-    move(25, 24);
+    setScreenPosition({25, 24});
     setWindowIcon(applicationIcon());
 
     for (const ControlRow& row : kControls) {

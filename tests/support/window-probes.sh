@@ -87,12 +87,17 @@ photograph_client() {
   convert "$out/screen.png" -crop "${width}x${height}+$left+$top" +repage "$out/client.png"
 }
 
+# scaled X Y...: each figure times `scale` (1 unless set), rounded.
+scaled() { awk -v s="${scale:-1}" 'BEGIN { for (i = 1; i < ARGC; i++) printf "%d ", int(ARGV[i] * s + 0.5); print "" }' "$@"; }
+
 # Photographs until the Exit glyph's gold shows on its button: the button is
 # the last control created, so the first frame is then complete.
 photograph_first_frame() {
+  local x y
+  read -r x y < <(scaled 577 220)
   for _ in $(seq 50); do
     photograph_client
-    [[ "$(pixel 577 220)" == "$exit_gold" ]] && return
+    [[ "$(pixel "$x" "$y")" == "$exit_gold" ]] && return
     sleep 0.2
   done
 }
