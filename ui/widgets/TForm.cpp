@@ -29,8 +29,12 @@ void TForm::showEvent(QShowEvent* event) {
     // Shown but not yet mapped: the window manager takes the position the
     // window has when it is mapped. The frame's corner is meant, as Qt has
     // told the window manager through the window's gravity.
+    // Other platforms (offscreen among them) may offer an X11 interface too.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        screen()->devicePixelRatio() == 1.0)
+        return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || screen()->devicePixelRatio() == 1.0)
+    if (!x11 || !x11->connection())
         return;
     const std::uint32_t corner[] = {static_cast<std::uint32_t>(screenPosition_.x()),
                                     static_cast<std::uint32_t>(screenPosition_.y())};
