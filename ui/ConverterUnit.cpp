@@ -276,8 +276,17 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     BitBtn1->setGlyph(calculateGlyph());
     BitBtn2->setGlyph(exitGlyph());
 
-    // The fields and labels in the order of the quantities they show; a
-    // screen reader names each after its caption.
+    // The fields and labels in the order of the quantities they show. A
+    // screen reader hears each field by its caption and each result by its
+    // value; both are labelled by the caption on their row. A label has one
+    // buddy, so the caption shared by the core's three sizes labels the first,
+    // and each of the three names its size.
+    const auto captionLabel = [this](std::string_view caption) {
+        for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == text(caption))
+                return label;
+        return static_cast<TLabel*>(nullptr);
+    };
     for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
         const vantrel::InputQuantity& quantity = kInputQuantities[k];
         entries_[k] = findChild<TEdit*>(text(quantity.field), Qt::FindDirectChildrenOnly);
@@ -285,14 +294,17 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
         if (!quantity.part.empty())
             name += QStringLiteral(", ") + text(quantity.part);
         entries_[k]->setAccessibleName(name);
+        if (TLabel* caption = captionLabel(quantity.caption); !caption->buddy())
+            caption->setBuddy(entries_[k]);
     }
     for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
         const vantrel::ResultQuantity& quantity = kResultQuantities[k];
         results_[k] = findChild<TLabel*>(text(quantity.label), Qt::FindDirectChildrenOnly);
-        results_[k]->setAccessibleName(text(quantity.caption));
+        captionLabel(quantity.caption)->setBuddy(results_[k]);
     }
     BitBtn1->setAccessibleName(QStringLiteral("Calculate"));
-    BitBtn2->setAccessibleName(QStringLiteral("Exit"));
+    // The word its picture shows.
+    BitBtn2->setAccessibleName(QStringLiteral("Close"));
 
     // Tab order is creation order: Edit1..Edit17, then the two buttons.
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
