@@ -1,7 +1,8 @@
 #pragma once
 
-// IEEE binary formats emulated in MPFR, and the one rounding every stored or
-// converted value goes through.
+// The binary formats of the program emulated in MPFR (x87 extended, double,
+// single), and the roundings every computed, stored or converted value goes
+// through.
 
 #include <mpfr.h>
 
@@ -60,6 +61,12 @@ private:
 // then infinite). x must lie in the exponent range in force; the format's own
 // range is installed only while rounding.
 bool roundToFormat(mpfr_ptr to, mpfr_srcptr x, BinaryFormat format);
+
+// Rounds the exact result of an operation, whose ternary value is given, to
+// the extended format as the x87 unit does with underflow masked: subnormal
+// results keep only the bits the format has. Use inside
+// ExponentRange(kExtended).
+void roundToExtended(mpfr_ptr value, int ternary);
 
 // The bit pattern of a single-precision value held in `x` (24 bits, single
 // range; NaN is not handled here).

@@ -1,4 +1,4 @@
-#include "tests/calc/reference/BinaryFormat.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <bit>
 #include <stdexcept>
@@ -52,6 +52,11 @@ bool roundToFormat(mpfr_ptr to, mpfr_srcptr x, BinaryFormat format) {
     const int ternary = mpfr_set(to, x, MPFR_RNDN);
     mpfr_subnormalize(to, ternary, MPFR_RNDN);
     return !mpfr_inf_p(to);
+}
+
+void roundToExtended(mpfr_ptr value, int ternary) {
+    ternary = mpfr_check_range(value, ternary, MPFR_RNDN);
+    mpfr_subnormalize(value, ternary, MPFR_RNDN);
 }
 
 std::uint32_t singleBits(mpfr_srcptr x) {

@@ -1,6 +1,6 @@
-#include "tests/numtext/reference/ResultRuleReference.h"
+#include "tests/support/reference/ResultRuleReference.h"
 
-#include "tests/numtext/reference/ExtendedRange.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <mpfr.h>
 
