@@ -113,15 +113,12 @@ public:
         roundToExtended(value_, mpfr_div(value_, value_, factor, MPFR_RNDN));
     }
     void setZero() { mpfr_set_zero(value_, 1); }
-    long double get(bool negative) {
-        mpfr_t result;
-        mpfr_init2(result, kExtended.precision);
-        mpfr_set(result, value_, MPFR_RNDN);
+    Extended get(bool negative) {
+        Number result(kExtended.precision);
+        mpfr_set(result.get(), value_, MPFR_RNDN);
         if (negative)
-            mpfr_neg(result, result, MPFR_RNDN);
-        const long double extended = mpfr_get_ld(result, MPFR_RNDN);
-        mpfr_clear(result);
-        return extended;
+            mpfr_neg(result.get(), result.get(), MPFR_RNDN);
+        return getExtended(result.get());
     }
 
 private:
@@ -130,7 +127,7 @@ private:
 
 } // namespace
 
-std::optional<long double> entryRule(std::string_view text, char decimalSeparator) {
+std::optional<Extended> entryRule(std::string_view text, char decimalSeparator) {
     const std::optional<Parts> parts = split(text, decimalSeparator);
     if (!parts)
         return std::nullopt;
