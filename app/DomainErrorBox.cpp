@@ -18,7 +18,7 @@ MessageBoxRequest domainErrorBoxRequest(const std::string& text, QWidget* owner)
 }
 
 void installDomainErrorBox(std::function<QWidget*()> owner) {
-    setDomainErrorReporter([owner = std::move(owner)](const std::string& text) {
+    setDomainErrorReporter([owner = std::move(owner)](const std::string& text, int) {
         showMessageBox(domainErrorBoxRequest(text, owner()));
     });
 }
