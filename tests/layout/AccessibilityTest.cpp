@@ -2,6 +2,7 @@
 // which caption labels each.
 
 #include "calc/ConverterQuantities.h"
+#include "tests/support/ExampleDesigns.h"
 #include "tests/support/gui/WindowFixture.h"
 
 #include <QAccessible>
@@ -78,17 +79,12 @@ TEST_P(FieldName, IsItsCaptionAndTheCaptionLabelsIt) {
 INSTANTIATE_TEST_SUITE_P(Fields, FieldName, ::testing::ValuesIn(kInputQuantities),
                          [](const auto& info) { return std::string(info.param.field); });
 
-// Example 1 as typed, Edit1..Edit17.
-const char* const kExample1[] = {"1", "12", "80", "24", "0.5",    "20", "0.8", "25", "4",
-                                 "8", "10", "6",  "3",  "0.0025", "5",  "0.3", "100"};
-
 class ResultName : public WindowTest,
                    public ::testing::WithParamInterface<vantrel::ResultQuantity> {};
 
 TEST_P(ResultName, IsTheShownValueAndItsCaptionLabelsIt) {
     const vantrel::ResultQuantity& quantity = GetParam();
-    for (std::size_t k = 0; k < std::size(kExample1); ++k)
-        form->entryFields()[k]->setText(QString::fromLatin1(kExample1[k]));
+    enter(vantrel::test::kExample1);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     auto* label = form->findChild<TLabel*>(qt(quantity.label));
     ASSERT_NE(label, nullptr);

@@ -2,6 +2,7 @@
 // caption, result and entry, measured on the window's own pixels, stands at
 // 4.5:1 or better against its background (WCAG 2).
 
+#include "tests/support/ExampleDesigns.h"
 #include "tests/support/gui/WindowFixture.h"
 
 #include <QImage>
@@ -47,10 +48,6 @@ QPalette breezeDark() {
     return dark;
 }
 
-// Example 1 as typed, Edit1..Edit17.
-const char* const kExample1[] = {"1", "12", "80", "24", "0.5",    "20", "0.8", "25", "4",
-                                 "8", "10", "6",  "3",  "0.0025", "5",  "0.3", "100"};
-
 struct Scheme {
     const char* name;
     bool darkAtStart; // the window is built under the dark palette
@@ -92,8 +89,7 @@ QColor textColour(const QImage& shot, const QRect& area, const QColor& backgroun
 }
 
 TEST_P(Contrast, EveryCaptionResultAndEntryReadsAtFourAndAHalfToOne) {
-    for (std::size_t k = 0; k < std::size(kExample1); ++k)
-        form->entryFields()[k]->setText(QString::fromLatin1(kExample1[k]));
+    enter(vantrel::test::kExample1);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
     ASSERT_EQ(form->L1->text(), "12.00");
     const QImage shot = form->grab().toImage();

@@ -1,6 +1,7 @@
 #include "tests/support/gui/WindowFixture.h"
 
 #include "app/TApplication.h"
+#include "calc/ConverterQuantities.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,4 +29,17 @@ void WindowTest::showActive() {
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+}
+
+void WindowTest::enter(const vantrel::ConverterInputs& design) {
+    const QStringList texts = entryTexts(design);
+    for (std::size_t k = 0; k < form->entryFields().size(); ++k)
+        form->entryFields()[k]->setText(texts[static_cast<qsizetype>(k)]);
+}
+
+QStringList entryTexts(const vantrel::ConverterInputs& design) {
+    QStringList texts;
+    for (const vantrel::InputQuantity& quantity : vantrel::kInputQuantities)
+        texts << QString::number(design.*quantity.member, 'g', 7);
+    return texts;
 }
