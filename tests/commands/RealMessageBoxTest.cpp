@@ -4,20 +4,16 @@
 
 #include "CommandFixture.h"
 
+#include "app/TApplication.h"
 #include "calc/Exceptions.h"
 #include "calc/SquareRoot.h"
-#include "tests/support/gui/MessageBoxRecorder.h"
-#include "tests/support/gui/ModalDialogWatchdog.h"
 #include "tests/support/gui/RealBoxAnswerer.h"
-
-#include "app/TApplication.h"
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,55 +26,37 @@ struct BoxRow {
     friend void PrintTo(const BoxRow& row, std::ostream* out) { *out << row.name; }
 };
 
-class RealMessageBox : public ::testing::TestWithParam<BoxRow> {};
+class RealMessageBox : public WindowTest, public ::testing::WithParamInterface<BoxRow> {};
 
 TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
-    Application->CreateForm(Form1);
-    Form1->show();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->Edit5->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), Form1->Edit5);
+    showActive();
+    form->Edit5->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit5);
 
-    vantrel::MessageBoxRequest request;
-    request.caption = "Vantrel";
-    request.text = "Floating point overflow.";
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.modality = Qt::ApplicationModal;
-    request.owner = GetParam().ownedByTheWindow ? Form1 : nullptr;
-    request.bringToFront = GetParam().bringToFront;
-
-    bool seen = false;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = true;
-        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(box->windowTitle(), "Vantrel");
-        EXPECT_EQ(box->text(), "Floating point overflow.");
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_EQ(box->parentWidget(), request.owner);
+    const vantrel::MessageBoxRequest request{.caption = "Vantrel",
+                                             .text = "Floating point overflow.",
+                                             .icon = QMessageBox::Critical,
+                                             .owner = GetParam().ownedByTheWindow ? form : nullptr,
+                                             .bringToFront = GetParam().bringToFront};
+    RealBoxAnswerer answerer;
+    answerer.whileShown = [&](QMessageBox& box, QLabel&) {
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         if (GetParam().bringToFront) {
-            EXPECT_EQ(QApplication::activeWindow(), box);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            EXPECT_EQ(QApplication::activeWindow(), &box);
         }
-        box->button(QMessageBox::Ok)->click();
-    });
-    closer.start();
-    EXPECT_EQ(vantrel::execMessageBox(request), QMessageBox::Ok);
-    closer.stop();
+    };
+    EXPECT_EQ(vantrel::showMessageBox(request), QMessageBox::Ok);
 
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
-    EXPECT_EQ(QApplication::activeWindow(), Form1);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit5);
-
-    Application->destroyForms();
-    expectNoWindowLeft();
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes().front().caption, "Vantrel");
+    EXPECT_EQ(answerer.boxes().front().text, "Floating point overflow.");
+    EXPECT_EQ(answerer.boxes().front().owner, request.owner);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RealMessageBox,
