@@ -18,7 +18,10 @@ export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
-printf '%-9s %-7s %14s %14s %12s %12s  %s\n' characters shape press_to_box_ms press_total_ms rss_before_MiB peak_MiB box
+# rss_MiB: resident before the press; fill_peak_MiB: peak while the field
+# took the text; press_peak_MiB: peak from the press to the box's close.
+printf '%-9s %-7s %14s %14s %8s %14s %15s  %s\n' characters shape press_to_box_ms press_total_ms \
+    rss_MiB fill_peak_MiB press_peak_MiB box
 for shape in word words number; do
     for characters in 100000 1000000 10000000; do
         : > "$work/times"; : > "$work/totals"
@@ -32,9 +35,10 @@ for shape in word words number; do
         done
         box="$(grep '^box ' "$work/out" | cut -d' ' -f2-)"
         [[ -n "$box" ]] || box="none; $(grep '^L1 ' "$work/out")"
-        printf '%-9s %-7s %14s %14s %12s %12s  %s\n' "$characters" "$shape" \
+        printf '%-9s %-7s %14s %14s %8s %14s %15s  %s\n' "$characters" "$shape" \
             "$(grep -v none "$work/times" | median)" "$(median < "$work/totals")" \
             "$(awk '$1 == "rss_before_press_kib" { printf "%.1f", $2 / 1024 }' "$work/out")" \
-            "$(awk '$1 == "peak_rss_kib" { printf "%.1f", $2 / 1024 }' "$work/out")" "$box"
+            "$(awk '$1 == "peak_rss_before_press_kib" { printf "%.1f", $2 / 1024 }' "$work/out")" \
+            "$(awk '$1 == "peak_rss_from_press_kib" { printf "%.1f", $2 / 1024 }' "$work/out")" "$box"
     done
 done
