@@ -38,7 +38,10 @@ start_weston vantrel-live || exit 1
 WAYLAND_DISPLAY=vantrel-live WAYLAND_DEBUG=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \
     timeout 60 "$vantrel" > "$work/out" 2> "$work/protocol"
 rc=$?
-[[ "$rc" == 0 ]] || fail "ended with $rc (124: still running after 60 s)"
+if [[ "$rc" != 0 ]]; then
+    fail "ended with $rc (124: still running after 60 s)"
+    grep -v '^\[' "$work/protocol" | tail -n 30
+fi
 grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Vantrel"\)' "$work/protocol" ||
     fail "no Wayland toplevel titled Vantrel"
 grep -Eq 'xdg_toplevel@[0-9]+\.set_app_id\("org\.vantrel\.Vantrel"\)' "$work/protocol" ||

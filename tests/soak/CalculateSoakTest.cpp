@@ -25,6 +25,13 @@
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MiB
+// before reuse; without it resident memory shows growth, not the quarantine
+// filling up. Options given in ASAN_OPTIONS still apply on top.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+}
+
 namespace {
 
 using Texts = std::array<QString, 17>;
