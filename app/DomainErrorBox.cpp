@@ -8,20 +8,15 @@
 namespace vantrel {
 
 MessageBoxRequest domainErrorBoxRequest(const std::string& text) {
-    MessageBoxRequest request;
-    request.caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    request.text = QString::fromStdString(text);
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.modality = Qt::ApplicationModal;
-    request.owner = nullptr;
-    request.bringToFront = true;
-    return request;
+    return {.caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+            .text = QString::fromStdString(text),
+            .icon = QMessageBox::Critical,
+            .bringToFront = true};
 }
 
 void installDomainErrorBox() {
     setDomainErrorReporter(
-        [](const std::string& text) { showMessageBox(domainErrorBoxRequest(text)); });
+        [](const std::string& text, int) { showMessageBox(domainErrorBoxRequest(text)); });
 }
 
 void removeDomainErrorBox() {

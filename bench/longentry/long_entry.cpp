@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     TApplication application(qtArgc, argv);
     applyApplicationLook(application);
-    Application->SetTitle(QStringLiteral("Vantrel"));
+    Application->setTitle(QStringLiteral("Vantrel"));
     Application->CreateForm(Form1);
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1)) {

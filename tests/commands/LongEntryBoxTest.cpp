@@ -2,7 +2,7 @@
 // shows its two ends around an ellipsis, whole characters only, and fits on
 // the screen.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "ui/ConverterUnit.h"
@@ -117,7 +117,7 @@ TEST(LongEntryBox, ShowsBothEndsOnTheScreenWhileTheErrorKeepsTheWholeText) {
         EXPECT_EQ(label->text(), "");
     EXPECT_TRUE(fields[0]->text() == entry);
 
-    Application->DestroyForms();
+    Application->destroyForms();
     expectNoWindowLeft();
 }
 

@@ -3,10 +3,10 @@
 // Every press rewrites all twelve labels or none, shows exactly the boxes
 // its kind calls for, and memory stays flat once the program has warmed up.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
-#include "tests/numtext/TestSeed.h"
+#include "tests/support/Seeds.h"
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"
 
@@ -116,7 +116,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
     void TearDown() override {
-        Application->DestroyForms();
+        Application->destroyForms();
         vantrel::setMessageBoxPresenter(previous_);
         expectNoWindowLeft();
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+// The result rule modelled on MPFR and integer arithmetic.
+
+#include "calc/Extended.h"
+
+#include <string>
+
+namespace vantrel::reference {
+
+// 18 significant digits of the magnitude of `value` (finite, not zero),
+// rounded to nearest with ties to even, and X with 10^(X-1) <= that <= 10^X.
+struct Digits {
+    std::string digits;
+    int exponent;
+};
+Digits significantDigits(Extended value);
+
+// All significant digits of the magnitude of a widened single, exactly,
+// without trailing zeros.
+std::string exactDigits(float value);
+
+// The label text of `value` with `decimals` decimals (0 or more).
+std::string resultRule(Extended value, int decimals, char decimalSeparator);
+
+} // namespace vantrel::reference
