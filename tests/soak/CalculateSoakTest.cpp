@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -97,7 +98,19 @@ const std::vector<Design> kDesigns = {
     {"OverflowInEdit17", with(kExample1, 17, "1E39"), false, {"Floating point overflow."}},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Exported by the ASan runtime; GCC ships no header for it.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+// Resident memory once the allocator has given back what is free, so that
+// the figure is what the program still holds.
 long residentKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#else
+    malloc_trim(0);
+#endif
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
