@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     }
 
     // Example 1, so that only the long field decides the outcome.
-    const char* design[17] = {"1",  "12", "80", "24",     "0.5", "20",  "0.8", "25", "4",
-                              "8",  "10", "6",  "3",      "0.0025", "5", "0.3", "100"};
+    const char* design[17] = {"1", "12", "80", "24", "0.5",    "20", "0.8", "25", "4",
+                              "8", "10", "6",  "3",  "0.0025", "5",  "0.3", "100"};
     const auto fields = Form1->entryFields();
     for (std::size_t k = 1; k < fields.size(); ++k)
         fields[k]->setText(QString::fromLatin1(design[k]));

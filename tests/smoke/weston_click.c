@@ -15,30 +15,30 @@
 #include <time.h>
 
 /* Exported by libweston 10 but declared only in its private headers. */
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *compositor,
-                      const char *seat_name);
-int weston_seat_init_pointer(struct weston_seat *seat);
-void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time, double x,
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* compositor,
+                      const char* seat_name);
+int weston_seat_init_pointer(struct weston_seat* seat);
+void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time, double x,
                             double y);
-void notify_button(struct weston_seat *seat, const struct timespec *time, int32_t button,
+void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
                    enum wl_pointer_button_state state);
-void notify_pointer_frame(struct weston_seat *seat);
+void notify_pointer_frame(struct weston_seat* seat);
 
 struct clicker {
-    struct weston_compositor *compositor;
+    struct weston_compositor* compositor;
     struct weston_seat seat;
-    struct wl_event_source *timer;
-    const char *title;
+    struct wl_event_source* timer;
+    const char* title;
     int x, y;
     int clicks;
 };
 
-static struct weston_view *find_toplevel(struct weston_compositor *compositor, const char *title,
-                                         struct weston_geometry *geometry) {
-    struct weston_view *view;
+static struct weston_view* find_toplevel(struct weston_compositor* compositor, const char* title,
+                                         struct weston_geometry* geometry) {
+    struct weston_view* view;
     wl_list_for_each(view, &compositor->view_list, link) {
-        struct weston_desktop_surface *desktop;
-        const char *name;
+        struct weston_desktop_surface* desktop;
+        const char* name;
         if (!weston_view_is_mapped(view) || !weston_surface_is_desktop_surface(view->surface))
             continue;
         desktop = weston_surface_get_desktop_surface(view->surface);
@@ -51,17 +51,17 @@ static struct weston_view *find_toplevel(struct weston_compositor *compositor, c
     return NULL;
 }
 
-static void button(struct clicker *clicker, enum wl_pointer_button_state state) {
+static void button(struct clicker* clicker, enum wl_pointer_button_state state) {
     struct timespec now;
     weston_compositor_get_time(&now);
     notify_button(&clicker->seat, &now, BTN_LEFT, state);
     notify_pointer_frame(&clicker->seat);
 }
 
-static int tick(void *data) {
-    struct clicker *clicker = data;
+static int tick(void* data) {
+    struct clicker* clicker = data;
     struct weston_geometry geometry;
-    struct weston_view *view = find_toplevel(clicker->compositor, clicker->title, &geometry);
+    struct weston_view* view = find_toplevel(clicker->compositor, clicker->title, &geometry);
     if (view) {
         struct timespec now;
         float x, y;
@@ -80,10 +80,10 @@ static int tick(void *data) {
     return 0;
 }
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]) {
-    const char *title = getenv("CLICK_TITLE");
-    const char *at = getenv("CLICK_AT");
-    struct clicker *clicker;
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
+    const char* title = getenv("CLICK_TITLE");
+    const char* at = getenv("CLICK_AT");
+    struct clicker* clicker;
     (void)argc;
     (void)argv;
     clicker = calloc(1, sizeof *clicker);
@@ -96,8 +96,8 @@ WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, c
     clicker->title = title;
     weston_seat_init(&clicker->seat, compositor, "weston-click");
     weston_seat_init_pointer(&clicker->seat);
-    clicker->timer = wl_event_loop_add_timer(wl_display_get_event_loop(compositor->wl_display),
-                                             tick, clicker);
+    clicker->timer =
+        wl_event_loop_add_timer(wl_display_get_event_loop(compositor->wl_display), tick, clicker);
     wl_event_source_timer_update(clicker->timer, 100);
     return 0;
 }
