@@ -4,7 +4,8 @@
 # up as a native Wayland toplevel titled "Vantrel", and a click on Exit, made
 # with the compositor's own pointer, ends the program with code 0. When no
 # platform can start (a compositor that has died, a platform with no plugin)
-# it refuses with one line, exit code 1 and no core.
+# it refuses with one line, exit code 1 and no core; with an X display beside
+# a dead Wayland one it opens its window on X11.
 # Usage: wayland.sh VANTREL CLICK_MODULE
 set -uo pipefail
 vantrel="$1"; module="$2"
@@ -12,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work="$(mktemp -d)"
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -71,6 +72,17 @@ for row in "${refusals[@]}"; do
     [[ ! -s "$work/out" ]] || fail "${row%%|*}: wrote to standard output"
     compgen -G "$work/core*" > /dev/null && fail "${row%%|*}: left a core file"
 done
+
+echo "== Wayland display gone, an X display there"
+start_private_display "$work" || exit 1
+WAYLAND_DISPLAY=vantrel-dead "$vantrel" > "$work/out" 2> "$work/err" &
+pid=$!
+pids+=("$pid")
+window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
+    head -n1)"
+[[ -n "$window" ]] || fail "no X11 window titled Vantrel after the Wayland display failed"
+kill "$pid"; wait "$pid" 2>/dev/null
+cat "$work/err"
 
 ((failures == 0)) && echo "all Wayland checks passed"
 exit $((failures > 0))
