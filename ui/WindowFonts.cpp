@@ -3,12 +3,16 @@
 namespace {
 
 QFont face(int pixelHeight) {
-    QFont font(QStringLiteral("FreeSans"));
+    QFont font(windowFaceFamily());
     font.setPixelSize(pixelHeight);
     return font;
 }
 
 } // namespace
+
+QString windowFaceFamily() {
+    return QStringLiteral("FreeSans");
+}
 
 QFont windowFont() {
     return face(11);
