@@ -1,0 +1,103 @@
+// The window's face as the program resolves it, wherever it came from: the
+// same face as the built-in copy, and line heights that agree with the face's
+// own figures at every size.
+
+#include "ui/WindowFonts.h"
+#include "ui/widgets/TextLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QRawFont builtInCopy(bool bold) {
+    QFile file(bold ? QStringLiteral(":/fonts/FreeSansBold.ttf")
+                    : QStringLiteral(":/fonts/FreeSans.ttf"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return QRawFont(file.readAll(), 11);
+}
+
+// The height the window was designed with, read from the face's tables.
+int measuredLineHeight(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    EXPECT_GE(os2.size(), 78) << font.key().toStdString();
+    if (os2.size() < 78)
+        return -1;
+    const auto* bytes = reinterpret_cast<const uchar*>(os2.constData());
+    const double scale = raw.pixelSize() / raw.unitsPerEm();
+    return static_cast<int>(std::lround(qFromBigEndian<quint16>(bytes + 74) * scale) +
+                            std::lround(qFromBigEndian<quint16>(bytes + 76) * scale));
+}
+
+struct WindowFontCase {
+    const char* name;
+    QFont (*font)();
+    bool bold;
+};
+
+const WindowFontCase kWindowFonts[] = {
+    {"window", windowFont, false},
+    {"window bold", [] { return bold(windowFont()); }, true},
+    {"result", resultFont, false},
+    {"banner", bannerFont, false},
+};
+
+TEST(WindowFace, EachFontResolvesToTheBuiltInFace) {
+    for (const WindowFontCase& c : kWindowFonts) {
+        SCOPED_TRACE(c.name);
+        const QFont font = c.font();
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), QStringLiteral("FreeSans"));
+        EXPECT_EQ(info.bold(), c.bold);
+        // The same file as the built-in copy: its header carries the
+        // revision and the dates of the build, its OS/2 table the metrics.
+        const QRawFont resolved = QRawFont::fromFont(font);
+        const QRawFont copy = builtInCopy(c.bold);
+        for (const char* table : {"head", "OS/2", "hhea"}) {
+            EXPECT_FALSE(copy.fontTable(table).isEmpty()) << table;
+            EXPECT_EQ(resolved.fontTable(table), copy.fontTable(table)) << table;
+        }
+    }
+}
+
+TEST(WindowFace, LineHeightsAgreeWithTheFacesOwnFiguresAtEverySize) {
+    for (const bool isBold : {false, true})
+        for (int pixels = 1; pixels <= 120; ++pixels) {
+            QFont font(windowFaceFamily());
+            font.setPixelSize(pixels);
+            if (isBold)
+                font.setBold(true);
+            EXPECT_EQ(textLineHeight(font), measuredLineHeight(font))
+                << pixels << " px" << (isBold ? " bold" : "");
+        }
+    // The window was laid out for these two.
+    EXPECT_EQ(textLineHeight(windowFont()), 13);
+    EXPECT_EQ(textLineHeight(resultFont()), 16);
+}
+
+TEST(WindowFace, OtherFacesAndPointSizesAreMeasured) {
+    for (int pixels = 1; pixels <= 120; ++pixels) {
+        QFont platform = QApplication::font();
+        platform.setPixelSize(pixels);
+        EXPECT_EQ(textLineHeight(platform), measuredLineHeight(platform)) << pixels << " px";
+    }
+    QFont inPoints(windowFaceFamily());
+    inPoints.setPointSizeF(10.5);
+    for (const QFont& font : {inPoints, bold(inPoints)})
+        EXPECT_EQ(textLineHeight(font), measuredLineHeight(font)) << font.key().toStdString();
+}
+
+} // namespace
