@@ -85,6 +85,7 @@ TBitBtn* button(QWidget* form, int left, int top, int width, int height, const Q
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    const WindowFontAsDefault whileBuilding;
     setWindowTitle(QStringLiteral("Vantrel"));
     setColor(clSilver);
     setFont(windowFont());

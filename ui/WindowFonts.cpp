@@ -1,5 +1,7 @@
 #include "ui/WindowFonts.h"
 
+#include <QApplication>
+
 namespace {
 
 QFont face(int pixelHeight) {
@@ -26,4 +28,12 @@ QFont bannerFont() {
     QFont font = face(19);
     font.setUnderline(true);
     return font;
+}
+
+WindowFontAsDefault::WindowFontAsDefault() : platformFont_(QApplication::font()) {
+    QApplication::setFont(windowFont());
+}
+
+WindowFontAsDefault::~WindowFontAsDefault() {
+    QApplication::setFont(platformFont_);
 }

@@ -2,6 +2,7 @@
 // same face as the built-in copy, and line heights that agree with the face's
 // own figures at every size.
 
+#include "ui/ConverterUnit.h"
 #include "ui/WindowFonts.h"
 #include "ui/widgets/TextLine.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QToolTip>
 #include <QtEndian>
 
 #include <cmath>
@@ -98,6 +100,19 @@ TEST(WindowFace, OtherFacesAndPointSizesAreMeasured) {
     inPoints.setPointSizeF(10.5);
     for (const QFont& font : {inPoints, bold(inPoints)})
         EXPECT_EQ(textLineHeight(font), measuredLineHeight(font)) << font.key().toStdString();
+}
+
+TEST(WindowFace, BuildingTheWindowLeavesTheApplicationsFontAlone) {
+    const QFont platform = QApplication::font();
+    ASSERT_NE(platform, windowFont());
+    {
+        TForm1 window;
+        for (TEdit* entry : window.entryFields())
+            EXPECT_EQ(entry->font(), windowFont());
+    }
+    // Tooltips and boxes take the application's font.
+    EXPECT_EQ(QApplication::font(), platform);
+    EXPECT_EQ(QToolTip::font(), platform);
 }
 
 } // namespace
