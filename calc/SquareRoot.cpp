@@ -3,14 +3,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <utility>
 
 namespace vantrel {
 namespace {
 
 void reportToStandardError(const std::string& text) {
-    std::cerr << text << '\n';
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 DomainErrorReporter& currentReporter() {
