@@ -2,11 +2,11 @@
 // program registers its built-in copy, and the window shows that face with
 // the metrics it was designed with.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 
 #include <QFontDatabase>
-#include <QStringList>
 #include <QFontInfo>
+#include <QStringList>
 
 namespace {
 
