@@ -7,24 +7,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 programs=("$1" "$2")
-out="${3:-$(mktemp -d)}"
-mkdir -p "$out"
+out_dir="${3:-$(mktemp -d)}"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$root/tests/support/private-display.sh"
-trap stop_started EXIT
-start_private_display "$out" || fail "no X server"
 source "$root/tests/support/window-probes.sh"
-export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
-mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-
-openbox --sm-disable > "$out/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+begin_screenshot_test "$out_dir"
+start_window_manager
 
 # Entries in tab order: current, voltage, efficiency, supply, saturation,
 # gain, base-emitter voltage, frequency, base turns, primary turns, the core
@@ -32,16 +19,8 @@ done
 design=(1 12 80 24 0.5 20 0.8 25 4 8 10 6 3 0.0025 5 0.3 100)
 
 for index in 0 1; do
-  "${programs[$index]}" > "$out/program-$index.log" 2>&1 &
-  program_pid=$!
-  pids+=($program_pid)
-  find_vantrel_window
-  for _ in $(seq 100); do
-    xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-    sleep 0.1
-  done
-  read_client_geometry
-  photograph_first_frame
+  start_program "${programs[$index]}"
+  mv "$out/program.log" "$out/program-$index.log"
   mv "$out/client.png" "$out/first-$index.png"
 
   # The first entry has the focus with its text selected; Tab selects the
