@@ -7,7 +7,8 @@
 #    private Xvfb without a window manager.
 # Medians over the runs; the programs alternate so that drift hits all alike.
 # Usage: bench/startup/startup.sh [BUILD_DIR] [RUNS] [CALLGRIND_RUNS]
-# VANTREL=PATH measures another build of the program in its place.
+# VANTREL=PATH measures another build of the program in its place;
+# BEFORE=PATH adds an earlier build as a row of its own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"; runs="${2:-40}"; counted_runs="${3:-5}"
@@ -15,8 +16,9 @@ bench="$build/bench/startup"
 names=(bare plain vantrel)
 declare -A program=([bare]="$bench/empty_window" [plain]="$bench/plain_window"
                     [vantrel]="${VANTREL:-$build/app/vantrel}")
+if [[ -n "${BEFORE:-}" ]]; then names+=(before); program[before]="$BEFORE"; fi
 label() { case "$1" in bare) echo "bare Qt window";; plain) echo "plain 63 controls";;
-          vantrel) echo "Vantrel";; esac; }
+          vantrel) echo "Vantrel";; before) echo "Vantrel before";; esac; }
 
 work="$(mktemp -d)"
 source "$root/tests/support/private-display.sh"
