@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QRawFont>
 #include <QToolTip>
 #include <QtEndian>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -75,31 +77,53 @@ TEST(WindowFace, EachFontResolvesToTheBuiltInFace) {
     }
 }
 
-TEST(WindowFace, LineHeightsAgreeWithTheFacesOwnFiguresAtEverySize) {
+int measuredBlank(const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(QStringLiteral(" "));
+}
+
+TEST(WindowFace, ItsFiguresAgreeWithTheFaceAtEverySize) {
     for (const bool isBold : {false, true})
         for (int pixels = 1; pixels <= 120; ++pixels) {
             QFont font(windowFaceFamily());
             font.setPixelSize(pixels);
-            if (isBold)
-                font.setBold(true);
-            EXPECT_EQ(textLineHeight(font), measuredLineHeight(font))
-                << pixels << " px" << (isBold ? " bold" : "");
+            font.setBold(isBold);
+            SCOPED_TRACE(font.key().toStdString());
+            EXPECT_EQ(textLineHeight(font), measuredLineHeight(font));
+            EXPECT_EQ(blankWidth(font), measuredBlank(font));
         }
-    // The window was laid out for these two.
+    // The window was laid out for these: caption lines 13 high, results 16,
+    // an empty result a sliver 3 wide.
     EXPECT_EQ(textLineHeight(windowFont()), 13);
     EXPECT_EQ(textLineHeight(resultFont()), 16);
+    EXPECT_EQ(blankWidth(resultFont()), 3);
 }
 
-TEST(WindowFace, OtherFacesAndPointSizesAreMeasured) {
+TEST(WindowFace, OtherFontsAreMeasured) {
     for (int pixels = 1; pixels <= 120; ++pixels) {
         QFont platform = QApplication::font();
         platform.setPixelSize(pixels);
-        EXPECT_EQ(textLineHeight(platform), measuredLineHeight(platform)) << pixels << " px";
+        SCOPED_TRACE(platform.key().toStdString());
+        EXPECT_EQ(textLineHeight(platform), measuredLineHeight(platform));
+        EXPECT_EQ(blankWidth(platform), measuredBlank(platform));
     }
     QFont inPoints(windowFaceFamily());
     inPoints.setPointSizeF(10.5);
-    for (const QFont& font : {inPoints, bold(inPoints)})
-        EXPECT_EQ(textLineHeight(font), measuredLineHeight(font)) << font.key().toStdString();
+    QFont letterSpaced = resultFont();
+    letterSpaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QFont wordSpaced = resultFont();
+    wordSpaced.setWordSpacing(4);
+    QFont stretched = resultFont();
+    stretched.setStretch(QFont::Expanded);
+    const std::pair<const char*, QFont> fonts[] = {
+        {"in points", inPoints},         {"bold in points", bold(inPoints)},
+        {"letter-spaced", letterSpaced}, {"word-spaced", wordSpaced},
+        {"stretched", stretched},
+    };
+    for (const auto& [name, font] : fonts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(textLineHeight(font), measuredLineHeight(font));
+        EXPECT_EQ(blankWidth(font), measuredBlank(font));
+    }
 }
 
 TEST(WindowFace, BuildingTheWindowLeavesTheApplicationsFontAlone) {
