@@ -13,7 +13,7 @@ namespace {
 
 struct DigitsRow {
     const char* name;
-    long double value;
+    Extended value;
     std::string digits;
     int exponent;
 };
@@ -46,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "140129846432481707", -44},
                     // 2^-60 = 8.6736173798840354720596...e-19.
                     DigitsRow{"two_to_minus_60", 0x1p-60L, "867361737988403547", -18},
-                    DigitsRow{"largest_extended", std::numeric_limits<long double>::max(),
-                              "118973149535723177", 4933},
-                    DigitsRow{"third", 1.0L / 3.0L, "333333333333333333", 0},
+                    DigitsRow{"largest_extended", extendedMax(), "118973149535723177", 4933},
+                    DigitsRow{"third", Extended(1) / 3, "333333333333333333", 0},
                     // Rounds up into a nineteenth digit.
                     DigitsRow{"almost_ten", 9.9999999999999999999L, "100000000000000000", 2}),
     [](const auto& info) { return std::string(info.param.name); });
