@@ -1,7 +1,5 @@
 #include "numtext/SignificantDigits.h"
 
-#include "calc/X87Environment.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -24,13 +22,12 @@ void PrintTo(const DigitsRow& row, std::ostream* out) {
 
 class Digits : public testing::TestWithParam<DigitsRow> {};
 
-// Both the integer path and the library path; neither may leave a flag.
+// Both the integer path and the library path; neither may leave a flag (on
+// x86-64 the environment's flags are those of the x87 unit and of SSE).
 TEST_P(Digits, AreExactAndRaiseNoFlag) {
     const DigitsRow& row = GetParam();
-    setX87StatusFlags(0);
     std::feclearexcept(FE_ALL_EXCEPT);
     const SignificantDigits got = significantDigits(row.value);
-    EXPECT_EQ(x87StatusFlags(), 0);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(std::to_string(got.digits), row.digits);
     EXPECT_EQ(got.exponent, row.exponent);
