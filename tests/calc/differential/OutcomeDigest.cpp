@@ -18,6 +18,7 @@
 #include "tests/numtext/EntryTextGenerator.h"
 #include "tests/support/ExtendedBits.h"
 #include "tests/support/ObservedCalculation.h"
+#include "tests/support/SplitMix64.h"
 
 #include <bit>
 #include <cinttypes>
@@ -114,14 +115,6 @@ bool readDesign(std::istream& in, ConverterInputs& inputs) {
     return true;
 }
 
-// SplitMix64, the same sequence everywhere.
-std::uint64_t nextRandom(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-}
-
 } // namespace
 } // namespace vantrel::test
 
@@ -205,22 +198,22 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::uint64_t state = 0x7E57;
+    SplitMix64 random(0x7E57);
     {
         Digest digest("result singles", everyCase);
         for (int i = 0; i < 200000; ++i)
             digest.add(
-                resultOutcome(std::bit_cast<float>(static_cast<std::uint32_t>(nextRandom(state)))));
+                resultOutcome(std::bit_cast<float>(static_cast<std::uint32_t>(random.next()))));
     }
     {
         Digest digest("result extended", everyCase);
         for (int i = 0; i < 100000; ++i) {
-            const auto exponent = static_cast<std::uint16_t>(nextRandom(state) % 0x7FFF);
-            std::uint64_t significand = nextRandom(state) | (std::uint64_t{1} << 63);
+            const auto exponent = static_cast<std::uint16_t>(random.next() % 0x7FFF);
+            std::uint64_t significand = random.next() | (std::uint64_t{1} << 63);
             if (exponent == 0)
                 significand >>= 1;
             digest.add(resultOutcome(
-                extendedFromParts({(nextRandom(state) & 1) != 0, exponent, significand})));
+                extendedFromParts({(random.next() & 1) != 0, exponent, significand})));
         }
     }
     return 0;
