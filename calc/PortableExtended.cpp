@@ -28,11 +28,14 @@ PortableExtended quiet(PortableExtended nan) {
                                         nan.significand() | (std::uint64_t{1} << 62));
 }
 
-// With one NaN operand that NaN, with two the one of the larger significand,
-// made quiet either way.
+// With one NaN operand that NaN, with two the one of the larger significand
+// or, of equal ones, the positive one; made quiet either way.
 PortableExtended propagate(PortableExtended a, PortableExtended b) {
-    if (a.isNaN() && b.isNaN())
-        return quiet(a.significand() >= b.significand() ? a : b);
+    if (a.isNaN() && b.isNaN()) {
+        if (a.significand() != b.significand())
+            return quiet(a.significand() > b.significand() ? a : b);
+        return quiet(a.signBit() ? b : a);
+    }
     return quiet(a.isNaN() ? a : b);
 }
 

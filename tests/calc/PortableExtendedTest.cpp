@@ -15,6 +15,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -253,6 +254,25 @@ TEST(PortableExtended, ConversionsMatchTheUnit) {
               "from integer " + std::to_string(integer));
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Found by the fuzz target: of two NaNs with the same significand the unit
+// hands on the positive one, in either order.
+TEST(PortableExtended, TwoNaNsOfEqualSignificandGiveThePositiveOne) {
+    const ExtendedPrecisionScope unit;
+    for (const std::uint64_t significand : {~std::uint64_t{0}, std::uint64_t{0xC000000000000001}}) {
+        const ExtendedBits negative{0xFFFF, significand};
+        const ExtendedBits positive{0x7FFF, significand};
+        for (const auto& [a, b] : {std::pair{negative, positive}, std::pair{positive, negative}}) {
+            volatile long double x = unitValue(a);
+            volatile long double y = unitValue(b);
+            EXPECT_EQ(bitsOf(portable(a) + portable(b)), unitBits(x + y)) << operandsText(a, b);
+            EXPECT_EQ(bitsOf(portable(a) * portable(b)), unitBits(x * y)) << operandsText(a, b);
+            EXPECT_EQ(bitsOf(portable(a) / portable(b)), unitBits(x / y)) << operandsText(a, b);
+            EXPECT_EQ(bitsOf(portable(a) - portable(b)), unitBits(x - y)) << operandsText(a, b);
+            EXPECT_EQ(bitsOf(portable(a) + portable(b)), positive);
+        }
+    }
 }
 
 } // namespace
