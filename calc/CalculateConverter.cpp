@@ -23,7 +23,7 @@ X rootOf(X x, int step) {
 } // namespace
 
 ConverterResults calculateConverter(const ConverterInputs& in) {
-    const ExtendedPrecisionScope fpu;
+    const ExtendedArithmeticScope arithmetic;
 
     // Every step reads single values only; X(v) widens them exactly. Each
     // check is given the number of its step, which a fault then carries.

@@ -3,7 +3,7 @@
 namespace vantrel {
 
 void raiseDivisionFault(Extended dividend, int step) {
-    if (dividend == 0.0L)
+    if (dividend == 0)
         throw EInvalidOp(step);
     throw EZeroDivide(step);
 }

@@ -24,7 +24,7 @@ namespace vantrel {
 // a NaN dividend gives that NaN, a zero dividend raises EInvalidOp, any other
 // dividend raises EZeroDivide. A NaN divisor gives NaN.
 inline Extended checkedDivide(Extended dividend, Extended divisor, int step = kNoStep) {
-    if (divisor == 0.0L) [[unlikely]] {
+    if (divisor == 0) [[unlikely]] {
         if (isNaN(dividend))
             return dividend;
         raiseDivisionFault(dividend, step);

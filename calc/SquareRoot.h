@@ -32,7 +32,7 @@ inline Extended sqrt(double x, int step = kNoStep) {
     if (x == 0.0)
         return x;
     if (!std::signbit(x))
-        return __builtin_sqrtl(static_cast<long double>(x));
+        return squareRootOf(x);
     return reportDomainError(step);
 }
 

@@ -89,7 +89,7 @@ Extended divide(std::uint64_t integer, int k) {
 
 Extended scaleExactly(std::uint64_t integer, int scale) {
     if (integer == 0)
-        return 0.0L;
+        return 0;
     return scale >= 0 ? multiply(integer, scale) : divide(integer, -scale);
 }
 

@@ -30,7 +30,7 @@ std::string formatResultText(Extended value, int decimals, char decimalSeparator
         return "NAN";
     if (isInf(value))
         return signBit(value) ? "-INF" : "INF";
-    if (value == 0.0L)
+    if (value == 0)
         return zeroText(decimals, decimalSeparator);
 
     const SignificantDigits rounded = significantDigits(value);

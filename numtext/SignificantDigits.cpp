@@ -128,7 +128,7 @@ SignificantDigits digitsByLibrary(long double magnitude) {
 SignificantDigits significantDigits(Extended value) {
     if (const std::optional<SignificantDigits> exact = digitsExactly(value))
         return *exact;
-    return digitsByLibrary(std::fabs(value));
+    return digitsByLibrary(static_cast<long double>(magnitudeOf(value)));
 }
 
 } // namespace vantrel

@@ -9,6 +9,7 @@
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "tests/support/ExampleDesigns.h"
+#include "tests/support/reference/ReferenceCalculation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,17 @@ void Example1FromTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(Example1FromTexts);
+
+// The same design on the MPFR model of the tests: every operation at 64 bits
+// with the x87 exponent range and subnormals, the way a portable path on
+// MPFR would compute it (the model also records every store).
+void Example1OnMpfr(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kExample1);
+        benchmark::DoNotOptimize(vantrel::reference::referenceCalculation(kExample1));
+    }
+}
+BENCHMARK(Example1OnMpfr);
 
 // A fault: dominated by throwing the exception, for comparison only.
 void FaultInStep2(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
+#include "tests/support/reference/EntryRuleReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,15 +24,32 @@ void EntryRuleWithExponent(benchmark::State& state) {
 }
 BENCHMARK(EntryRuleWithExponent);
 
+// More digits than 64 bits hold and a scale past the exact powers: every
+// step in extended arithmetic.
+void EntryRuleStepwise(benchmark::State& state) {
+    const std::string text = "1.2345678901234567890123E-30";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantrel::parseEntryText(text, '.'));
+}
+BENCHMARK(EntryRuleStepwise);
+
+// The same text on the MPFR model of the tests, for comparison.
+void EntryRuleOnMpfr(benchmark::State& state) {
+    const std::string text = "0.0025";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantrel::reference::entryRule(text, '.'));
+}
+BENCHMARK(EntryRuleOnMpfr);
+
 void ResultRuleTypicalValue(benchmark::State& state) {
-    const long double value = 123.456789f;
+    const vantrel::Extended value = 123.456789f;
     for (auto _ : state)
         benchmark::DoNotOptimize(vantrel::formatResultText(value, 2, '.'));
 }
 BENCHMARK(ResultRuleTypicalValue);
 
 void ResultRuleExponentForm(benchmark::State& state) {
-    const long double value = 12345678.0f;
+    const vantrel::Extended value = 12345678.0f;
     for (auto _ : state)
         benchmark::DoNotOptimize(vantrel::formatResultText(value, 0, '.'));
 }
@@ -39,7 +57,7 @@ BENCHMARK(ResultRuleExponentForm);
 
 // A value that is no widened single: the general exact path.
 void ResultRuleExtendedValue(benchmark::State& state) {
-    const long double value = 1.0L / 3.0L;
+    const vantrel::Extended value = vantrel::Extended(1) / 3;
     for (auto _ : state)
         benchmark::DoNotOptimize(vantrel::formatResultText(value, 2, '.'));
 }

@@ -15,8 +15,8 @@ namespace {
 TEST(DomainErrorBox, ShowsOnceForANegativeRootAndGoesOn) {
     MessageBoxRecorder recorder;
     ModalDialogWatchdog watchdog;
-    const long double root = vantrel::sqrt(-4.0);
-    EXPECT_TRUE(std::isnan(root));
+    const vantrel::Extended root = vantrel::sqrt(-4.0);
+    EXPECT_TRUE(vantrel::isNaN(root));
     ASSERT_EQ(recorder.boxes().size(), 1u);
     const vantrel::MessageBoxRequest& box = recorder.boxes().front();
     EXPECT_EQ(box.caption, "vantrel_app_test");

@@ -22,8 +22,8 @@ enum class Expect { quotient, invalidOp, zeroDivide };
 
 struct DivideCase {
     std::string name;
-    long double dividend;
-    long double divisor;
+    Extended dividend;
+    Extended divisor;
     Expect expect;
     ExtendedBits quotient; // when expect is quotient
 };
@@ -32,7 +32,7 @@ void PrintTo(const DivideCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-const long double kRootNaN = std::bit_cast<double>(0x7FF8002000000000);
+const Extended kRootNaN = std::bit_cast<double>(0x7FF8002000000000);
 const ExtendedBits kRootNaNBits{0x7FFF, 0xC001000000000000};
 
 class CheckedDivide : public ::testing::TestWithParam<DivideCase> {};

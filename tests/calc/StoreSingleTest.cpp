@@ -19,7 +19,7 @@ namespace {
 
 struct StoreCase {
     std::string name;
-    long double value;
+    Extended value;
     std::optional<std::uint32_t> stored; // nullopt: EOverflow
 };
 

@@ -16,11 +16,11 @@
 namespace vantrel {
 namespace {
 
-std::string outcome(const std::optional<long double>& number) {
+std::string outcome(const std::optional<Extended>& number) {
     return number ? test::toString(test::extendedBits(*number)) : "rejected";
 }
 
-std::optional<long double> entryRule(const std::string& text, char separator) {
+std::optional<Extended> entryRule(const std::string& text, char separator) {
     try {
         return parseEntryText(text, separator);
     } catch (const EConvertError&) {

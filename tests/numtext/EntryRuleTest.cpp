@@ -46,7 +46,7 @@ std::string rowName(std::string text) {
 // shows with 2 decimals, or std::nullopt where storing it overflows.
 struct AcceptedRow {
     std::string text;
-    long double number;
+    Extended number;
     std::optional<std::string> shown;
     // Scaled by more than one rounded factor: within a few units in the last
     // place of the power itself; the reference tests check the exact bits.
@@ -61,9 +61,9 @@ class Accepted : public testing::TestWithParam<AcceptedRow> {};
 
 TEST_P(Accepted, GivesTheNumberAndItsStoredSingle) {
     const AcceptedRow& row = GetParam();
-    const long double number = parseEntryText(row.text, '.');
+    const Extended number = parseEntryText(row.text, '.');
     if (row.approximate)
-        EXPECT_LE(std::fabs(number / row.number - 1.0L), 1e-17L) << number;
+        EXPECT_LE(magnitudeOf(number / row.number - 1), Extended(1e-17L)) << extendedBits(number);
     else
         EXPECT_EQ(extendedBits(number), extendedBits(row.number));
     if (row.shown) {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Exact results the scanning and the sign must give.
 struct NumberRow {
     std::string text;
-    long double number;
+    Extended number;
 };
 
 void PrintTo(const NumberRow& row, std::ostream* out) {
@@ -124,16 +124,16 @@ TEST(Scale, AtMinus5120OrBelowTheNumberIsZeroWhateverItsDigits) {
     EXPECT_EQ(extendedBits(parseEntryText("-" + digits + "E-4999", '.')), extendedBits(-0.0L));
     // One fraction digit fewer is scaled.
     const std::string fewer = "1" + std::string(170, '0') + "." + std::string(120, '0');
-    const long double scaled = parseEntryText(fewer + "E-4999", '.');
-    EXPECT_GT(scaled, 0.99e-4829L);
-    EXPECT_LT(scaled, 1.01e-4829L);
+    const Extended scaled = parseEntryText(fewer + "E-4999", '.');
+    EXPECT_GT(scaled, Extended(0.99e-4829L));
+    EXPECT_LT(scaled, Extended(1.01e-4829L));
 }
 
 TEST(Scale, ManyFractionDigitsOfZeroesStillReadTheLastDigit) {
     const std::string text = "0." + std::string(4940, '0') + "1";
-    const long double number = parseEntryText(text, '.');
-    EXPECT_GT(number, 0.0L);
-    EXPECT_LT(number, std::numeric_limits<long double>::min());
+    const Extended number = parseEntryText(text, '.');
+    EXPECT_GT(number, 0);
+    EXPECT_LT(number, extendedMinNormal());
 }
 
 // Texts the rule rejects; the message quotes each whole text as it stands.
@@ -179,7 +179,7 @@ struct SeparatorRow {
     const char* name;
     std::string text;
     char separator;
-    std::optional<long double> number;
+    std::optional<Extended> number;
 };
 
 void PrintTo(const SeparatorRow& row, std::ostream* out) {

@@ -15,19 +15,22 @@ namespace {
 using test::extendedBits;
 
 // 10^k, exact in extended precision for k <= 27.
-long double exactPowerOfTen(int k) {
-    long double power = 1.0L;
+Extended exactPowerOfTen(int k) {
+    Extended power = 1;
     for (int i = 0; i < k; ++i)
-        power *= 10.0L;
+        power = power * 10;
     return power;
 }
 
-// What the x87 unit gives for the one rounded operation.
-long double onTheUnit(std::uint64_t integer, int scale) {
-    const ExtendedPrecisionScope precision;
-    volatile long double number = static_cast<long double>(static_cast<std::int64_t>(integer));
-    const long double factor = exactPowerOfTen(scale < 0 ? -scale : scale);
-    return scale < 0 ? number / factor : number * factor;
+// What the extended arithmetic gives for the one rounded operation.
+Extended onTheUnit(std::uint64_t integer, int scale) {
+    const ExtendedArithmeticScope arithmetic;
+    Extended number = static_cast<Extended>(static_cast<std::int64_t>(integer));
+    keepInScope(number);
+    const Extended factor = exactPowerOfTen(scale < 0 ? -scale : scale);
+    Extended result = scale < 0 ? number / factor : number * factor;
+    keepInScope(result);
+    return result;
 }
 
 TEST(ExactScaling, MatchesTheUnitOnRandomIntegers) {
@@ -72,7 +75,7 @@ TEST(ExactScaling, MatchesTheUnitNearTies) {
 
 TEST(ExactScaling, ZeroIsPositiveZeroAtAnyScale) {
     for (const int scale : {-27, -1, 0, 1, 27})
-        EXPECT_EQ(extendedBits(scaleExactly(0, scale)), extendedBits(0.0L));
+        EXPECT_EQ(extendedBits(scaleExactly(0, scale)), extendedBits(Extended(0)));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ namespace {
 // reports mismatches.
 class Comparison {
 public:
-    void check(long double value) {
-        if (std::isfinite(value) && value != 0.0L) {
+    void check(Extended value) {
+        if (!isNaN(value) && !isInf(value) && value != 0) {
             const SignificantDigits got = significantDigits(value);
             const reference::Digits expected = reference::significantDigits(value);
             const std::string digits = std::to_string(got.digits);
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    void fail(long double value, const std::string& got, const std::string& expected) {
+    void fail(Extended value, const std::string& got, const std::string& expected) {
         if (++mismatches_ <= 20)
             ADD_FAILURE() << test::extendedBits(value) << " (" << static_cast<double>(value)
                           << "): " << got << ", reference " << expected;
@@ -148,9 +148,8 @@ TEST(AgainstReference, ExtendedFromRandomBits) {
             {(random() & 1) != 0, exponent, exponent == 0 ? significand >> 1 : significand}));
         // Near the places where label texts change: 10^k for small k.
         const int k = static_cast<int>(random() % 30) - 10;
-        const long double near =
-            std::pow(10.0L, static_cast<long double>(k)) *
-            (1.0L + static_cast<long double>(random() % 2001 - 1000) * 0x1p-63L);
+        const Extended near = std::pow(10.0L, static_cast<long double>(k)) *
+                              (1.0L + static_cast<long double>(random() % 2001 - 1000) * 0x1p-63L);
         comparison.check(near);
     }
     EXPECT_EQ(comparison.mismatches(), 0);

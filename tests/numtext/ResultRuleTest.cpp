@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Special, NotANumberAndInfinities) {
-    const long double inf = std::numeric_limits<long double>::infinity();
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const Extended inf = std::numeric_limits<double>::infinity();
+    const Extended nan = std::numeric_limits<double>::quiet_NaN();
     for (const int decimals : {0, 2}) {
         EXPECT_EQ(formatResultText(nan, decimals, '.'), "NAN");
         EXPECT_EQ(formatResultText(-nan, decimals, '.'), "NAN");
@@ -112,7 +112,7 @@ TEST(Decimals, ManyPlacesShowZerosBeyondTheSeventhDigit) {
 // Values that are no widened single go through the general exact path.
 struct ExtendedRow {
     const char* name;
-    long double value;
+    Extended value;
     std::string twoDecimals;
 };
 
@@ -120,24 +120,23 @@ void PrintTo(const ExtendedRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class Extended : public testing::TestWithParam<ExtendedRow> {};
+class ExtendedValues : public testing::TestWithParam<ExtendedRow> {};
 
-TEST_P(Extended, WithTwoDecimals) {
+TEST_P(ExtendedValues, WithTwoDecimals) {
     EXPECT_EQ(formatResultText(GetParam().value, 2, '.'), GetParam().twoDecimals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    General, Extended,
-    testing::Values(
-        ExtendedRow{"largest", std::numeric_limits<long double>::max(), "1.189731E4932"},
-        ExtendedRow{"smallest_subnormal", std::numeric_limits<long double>::denorm_min(), "0.00"},
-        ExtendedRow{"third", 1.0L / 3.0L, "0.33"},
-        // 0.005 + 1 ulp of extended precision: the tie that the 18-digit
-        // string hides rounds up.
-        ExtendedRow{"just_above_0_005", 0.005L + 0x1p-71L, "0.01"},
-        // 18 nines and then more: carries into a nineteenth digit.
-        ExtendedRow{"carry_to_1E7", 9999999.999999999999L, "1E7"},
-        ExtendedRow{"minus_1E100", -1e100L, "-1E100"}),
+    General, ExtendedValues,
+    testing::Values(ExtendedRow{"largest", extendedMax(), "1.189731E4932"},
+                    ExtendedRow{"smallest_subnormal", extendedDenormMin(), "0.00"},
+                    ExtendedRow{"third", Extended(1) / 3, "0.33"},
+                    // 0.005 + 1 ulp of extended precision: the tie that the
+                    // 18-digit string hides rounds up.
+                    ExtendedRow{"just_above_0_005", Extended(0.005L) + Extended(0x1p-71L), "0.01"},
+                    // 18 nines and then more: carries into a nineteenth digit.
+                    ExtendedRow{"carry_to_1E7", 9999999.999999999999L, "1E7"},
+                    ExtendedRow{"minus_1E100", -1e100L, "-1E100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "numtext/SignificantDigits.h"
 
-#include "calc/X87Environment.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -13,7 +11,7 @@ namespace {
 
 struct DigitsRow {
     const char* name;
-    long double value;
+    Extended value;
     std::string digits;
     int exponent;
 };
@@ -24,13 +22,12 @@ void PrintTo(const DigitsRow& row, std::ostream* out) {
 
 class Digits : public testing::TestWithParam<DigitsRow> {};
 
-// Both the integer path and the library path; neither may leave a flag.
+// Both the integer path and the library path; neither may leave a flag (on
+// x86-64 the environment's flags are those of the x87 unit and of SSE).
 TEST_P(Digits, AreExactAndRaiseNoFlag) {
     const DigitsRow& row = GetParam();
-    setX87StatusFlags(0);
     std::feclearexcept(FE_ALL_EXCEPT);
     const SignificantDigits got = significantDigits(row.value);
-    EXPECT_EQ(x87StatusFlags(), 0);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(std::to_string(got.digits), row.digits);
     EXPECT_EQ(got.exponent, row.exponent);
@@ -46,9 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "140129846432481707", -44},
                     // 2^-60 = 8.6736173798840354720596...e-19.
                     DigitsRow{"two_to_minus_60", 0x1p-60L, "867361737988403547", -18},
-                    DigitsRow{"largest_extended", std::numeric_limits<long double>::max(),
-                              "118973149535723177", 4933},
-                    DigitsRow{"third", 1.0L / 3.0L, "333333333333333333", 0},
+                    DigitsRow{"largest_extended", extendedMax(), "118973149535723177", 4933},
+                    DigitsRow{"third", Extended(1) / 3, "333333333333333333", 0},
                     // Rounds up into a nineteenth digit.
                     DigitsRow{"almost_ten", 9.9999999999999999999L, "100000000000000000", 2}),
     [](const auto& info) { return std::string(info.param.name); });

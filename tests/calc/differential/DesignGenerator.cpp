@@ -2,6 +2,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "tests/support/ExampleDesigns.h"
+#include "tests/support/SplitMix64.h"
 #include "tests/support/reference/ReferenceCalculation.h"
 
 #include <algorithm>
@@ -17,49 +18,22 @@
 namespace vantrel::test {
 namespace {
 
-// SplitMix64: small, fast and the same on every platform, unlike the standard
-// distributions.
-class Random {
+class Random : public SplitMix64 {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
+    using SplitMix64::SplitMix64;
 
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-        return z ^ (z >> 31);
-    }
     double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; } // [0, 1)
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
     bool chance(double p) { return unit() < p; }
     double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
-
-private:
-    std::uint64_t state_;
 };
 
-enum Field : int {
-    loadCurrent,
-    loadVoltage,
-    efficiencyPercent,
-    supplyVoltage,
-    saturationVoltage,
-    currentGain,
-    baseEmitterVoltage,
-    givenFrequency,
-    baseWindingTurns,
-    primaryTurns,
-    coreOuterDiameter,
-    coreInnerDiameter,
-    coreHeight,
-    corePermeability,
-    baseEmitterResistance,
-    coreMaxInduction,
-    coreFillFactor,
-};
+// An entry by its member of the record.
+using Member = float ConverterInputs::*;
+using I = ConverterInputs;
 
 float& at(ConverterInputs& in, int field) {
-    return in.*kInputQuantities[field].member;
+    return in.*kInputQuantities[static_cast<std::size_t>(field)].member;
 }
 
 // A value as a user types it: a few significant decimal digits.
@@ -90,12 +64,12 @@ float huge(Random& random) {
 
 ConverterInputs realistic(Random& random) {
     ConverterInputs in = random.chance(0.5) ? kExample1 : kExample2;
-    for (int field = 0; field < 17; ++field) {
+    for (const InputQuantity& quantity : kInputQuantities) {
         if (random.chance(0.15))
             continue;
-        const double value = std::ldexp(1.0 + random.unit(), -random.below(2)) * at(in, field);
-        at(in, field) =
-            random.chance(0.5) ? typed(value, 1 + random.below(4)) : static_cast<float>(value);
+        float& entry = in.*quantity.member;
+        const double value = std::ldexp(1.0 + random.unit(), -random.below(2)) * entry;
+        entry = random.chance(0.5) ? typed(value, 1 + random.below(4)) : static_cast<float>(value);
     }
     return in;
 }
@@ -103,7 +77,7 @@ ConverterInputs realistic(Random& random) {
 void specialise(ConverterInputs& in, Random& random) {
     const int changes = 1 + random.below(4);
     for (int i = 0; i < changes; ++i) {
-        float& field = at(in, random.below(17));
+        float& field = at(in, random.below(static_cast<int>(kInputQuantities.size())));
         switch (random.below(9)) {
         case 0:
         case 1:
@@ -137,49 +111,54 @@ void specialise(ConverterInputs& in, Random& random) {
 // One way to move a step's value: the listed entries are scaled by the same
 // factor s, and the value then goes roughly as s^exponent.
 struct Lever {
-    std::vector<int> fields;
+    std::vector<Member> fields;
     double exponent;
 };
 
 std::vector<Lever> leversOf(int step) {
     switch (step) {
     case 1:
-        return {{{loadCurrent}, 1}, {{loadVoltage}, 1}};
+        return {{{&I::loadCurrent}, 1}, {{&I::loadVoltage}, 1}};
     case 2:
-        return {{{loadCurrent}, 1}, {{loadVoltage}, 1}, {{efficiencyPercent}, -1}};
+        return {{{&I::loadCurrent}, 1}, {{&I::loadVoltage}, 1}, {{&I::efficiencyPercent}, -1}};
     case 3:
         // Beyond the single range only with a subnormal gain.
-        return {{{loadCurrent}, 0.5},
-                {{loadVoltage}, 0.5},
-                {{efficiencyPercent}, -0.5},
-                {{currentGain}, -0.5}};
+        return {{{&I::loadCurrent}, 0.5},
+                {{&I::loadVoltage}, 0.5},
+                {{&I::efficiencyPercent}, -0.5},
+                {{&I::currentGain}, -0.5}};
     case 4:
-        return {{{primaryTurns}, 1}, {{baseWindingTurns}, -1}};
+        return {{{&I::primaryTurns}, 1}, {{&I::baseWindingTurns}, -1}};
     case 5:
-        return {{{baseEmitterVoltage}, 1},
-                {{givenFrequency}, -1},
-                {{primaryTurns}, 2},
-                {{baseWindingTurns}, -2}};
+        return {{{&I::baseEmitterVoltage}, 1},
+                {{&I::givenFrequency}, -1},
+                {{&I::primaryTurns}, 2},
+                {{&I::baseWindingTurns}, -2}};
     case 6:
     case 7:
-        return {{{coreOuterDiameter, coreInnerDiameter}, 1}};
+        return {{{&I::coreOuterDiameter, &I::coreInnerDiameter}, 1}};
     case 8:
-        return {{{coreOuterDiameter, coreInnerDiameter}, 1}, {{coreHeight}, 1}};
+        return {{{&I::coreOuterDiameter, &I::coreInnerDiameter}, 1}, {{&I::coreHeight}, 1}};
     case 9:
-        return {{{corePermeability}, -0.5}, {{coreHeight}, -0.5}, {{givenFrequency}, -0.5}};
+        return {
+            {{&I::corePermeability}, -0.5}, {{&I::coreHeight}, -0.5}, {{&I::givenFrequency}, -0.5}};
     case 10:
-        return {{{baseEmitterResistance}, 1}, {{primaryTurns}, 2}, {{baseWindingTurns}, -2}};
+        return {{{&I::baseEmitterResistance}, 1},
+                {{&I::primaryTurns}, 2},
+                {{&I::baseWindingTurns}, -2}};
     case 11:
         // Raising the frequency with the voltage keeps the inductance of step 5.
-        return {{{baseEmitterVoltage, givenFrequency}, 1}, {{primaryTurns}, 1}};
+        return {{{&I::baseEmitterVoltage, &I::givenFrequency}, 1}, {{&I::primaryTurns}, 1}};
     case 13:
         // Near overflow only the first term counts: resistorR1 times a
         // minBaseCurrent above one.
-        return {{{baseEmitterResistance, baseEmitterVoltage}, 1},
-                {{currentGain}, -0.5},
-                {{loadCurrent}, 0.5}};
+        return {{{&I::baseEmitterResistance, &I::baseEmitterVoltage}, 1},
+                {{&I::currentGain}, -0.5},
+                {{&I::loadCurrent}, 0.5}};
     default:
-        return {{{coreFillFactor}, -1}, {{coreMaxInduction}, -1}, {{baseEmitterVoltage}, 0.5}};
+        return {{{&I::coreFillFactor}, -1},
+                {{&I::coreMaxInduction}, -1},
+                {{&I::baseEmitterVoltage}, 0.5}};
     }
 }
 
@@ -232,8 +211,8 @@ void aimAtThreshold(ConverterInputs& in, Random& random) {
             for (std::size_t i = 0; i < levers.size(); ++i) {
                 const long double scale =
                     std::exp2(log2Factor * (weights[i] / total) / levers[i].exponent);
-                for (int field : levers[i].fields)
-                    at(moved, field) = static_cast<float>(at(moved, field) * scale);
+                for (const Member field : levers[i].fields)
+                    moved.*field = static_cast<float>(moved.*field * scale);
             }
             if (!finite(moved))
                 break;
@@ -250,9 +229,9 @@ void aimAtThreshold(ConverterInputs& in, Random& random) {
 
 ConverterInputs wideRange(Random& random) {
     ConverterInputs in = realistic(random);
-    for (int field = 0; field < 17; ++field) {
+    for (const InputQuantity& quantity : kInputQuantities) {
         if (random.chance(0.5))
-            at(in, field) = random.chance(0.05) ? 0.0f : anyFinite(random);
+            in.*quantity.member = random.chance(0.05) ? 0.0f : anyFinite(random);
     }
     return in;
 }
@@ -293,10 +272,11 @@ ConverterInputs notANumber(Random& random) {
         }
     }
     if (random.chance(0.5)) {
-        constexpr std::array later{givenFrequency,     baseWindingTurns, primaryTurns,
-                                   baseEmitterVoltage, corePermeability, coreHeight,
-                                   coreMaxInduction,   coreFillFactor,   baseEmitterResistance};
-        at(in, later[static_cast<std::size_t>(random.below(later.size()))]) =
+        constexpr std::array<Member, 9> later{
+            &I::givenFrequency,     &I::baseWindingTurns, &I::primaryTurns,
+            &I::baseEmitterVoltage, &I::corePermeability, &I::coreHeight,
+            &I::coreMaxInduction,   &I::coreFillFactor,   &I::baseEmitterResistance};
+        in.*later[static_cast<std::size_t>(random.below(later.size()))] =
             random.chance(0.5) ? 0.0f : -0.0f;
     }
     return in;
