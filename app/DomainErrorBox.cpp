@@ -8,15 +8,10 @@
 namespace vantrel {
 
 MessageBoxRequest domainErrorBoxRequest(const std::string& text) {
-    MessageBoxRequest request;
-    request.caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    request.text = QString::fromStdString(text);
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.modality = Qt::ApplicationModal;
-    request.owner = nullptr;
-    request.bringToFront = true;
-    return request;
+    return {.caption = QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+            .text = QString::fromStdString(text),
+            .icon = QMessageBox::Critical,
+            .bringToFront = true};
 }
 
 void installDomainErrorBox() {

@@ -10,14 +10,10 @@ std::string errorBoxText(std::string_view message) {
 }
 
 MessageBoxRequest errorBoxRequest(const Exception& error, const QString& caption, QWidget* owner) {
-    MessageBoxRequest request;
-    request.caption = caption;
-    request.text = QString::fromStdString(errorBoxText(error.message()));
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.modality = Qt::ApplicationModal;
-    request.owner = owner;
-    return request;
+    return {.caption = caption,
+            .text = QString::fromStdString(errorBoxText(error.message())),
+            .icon = QMessageBox::Critical,
+            .owner = owner};
 }
 
 } // namespace vantrel

@@ -7,14 +7,11 @@
 #include "ui/MessageBoxes.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QWidget>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
-      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()) {
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     vantrel::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
     vantrel::installDomainErrorBox();
@@ -22,20 +19,15 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
-    DestroyForms();
+    destroyForms();
     vantrel::setErrorHandler({});
     vantrel::removeDomainErrorBox();
     Application = nullptr;
 }
 
-void TApplication::SetTitle(const QString& title) {
-    title_ = title;
-    QCoreApplication::setApplicationName(title);
-}
-
 int TApplication::Run() {
-    if (QWidget* mainForm = MainForm())
-        mainForm->show();
+    if (QWidget* form = mainForm())
+        form->show();
     return exec();
 }
 
@@ -55,16 +47,12 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 void TApplication::ShowException(const vantrel::Exception& error) {
-    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title_, QApplication::activeWindow()));
+    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title(), QApplication::activeWindow()));
 }
 
-void TApplication::DestroyForms() {
-    while (!forms_.empty()) {
-        OwnedForm owned = std::move(forms_.back());
+void TApplication::destroyForms() {
+    while (!forms_.empty())
         forms_.pop_back();
-        delete owned.form;
-        owned.forget();
-    }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -9,8 +9,7 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
-#include <new>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -26,25 +25,22 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Nothing to register in this program.
-    void Initialize() {}
-
-    // Caption of every error box and the name the desktop shows; the
-    // program's file name until set.
-    QString Title() const { return title_; }
-    void SetTitle(const QString& title);
+    // Caption of every error box and the name the desktop shows: Qt's
+    // application name, the program's file name until set.
+    QString title() const { return applicationName(); }
+    void setTitle(const QString& title) { setApplicationName(title); }
 
     // Kept for the record; no help is ever opened.
-    QString HelpFile() const { return helpFile_; }
-    void SetHelpFile(const QString& helpFile) { helpFile_ = helpFile; }
+    QString helpFile() const { return helpFile_; }
+    void setHelpFile(const QString& helpFile) { helpFile_ = helpFile; }
 
-    // Creates a Form owned by the application. `reference` points at the
-    // form while it is being built and is null again if building fails; the
-    // first form created is the main window.
+    // Builds a Form owned by the application and points `reference` at it
+    // once it is built; `reference` is null while building, after a failed
+    // build and once the form is destroyed. The first form is the main window.
     template <class Form> void CreateForm(Form*& reference);
 
     // The first form created, or null.
-    QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().form; }
+    QWidget* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
     // Shows the main window and runs the message loop until Terminate.
     int Run();
@@ -58,11 +54,11 @@ public:
     // Exception with an empty message.
     void HandleException(std::exception_ptr error);
 
-    // The error box: the message with a full stop added, caption Title().
+    // The error box: the message with a full stop added, caption title().
     void ShowException(const vantrel::Exception& error);
 
-    // Destroys the owned forms, newest first, and nulls their references.
-    void DestroyForms();
+    // Destroys the owned forms, newest first.
+    void destroyForms();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -70,32 +66,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct OwnedForm {
-        QWidget* form;
-        std::function<void()> forget;
-    };
-
-    QString title_;
     QString helpFile_;
-    std::vector<OwnedForm> forms_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
 // The one application object, null outside its lifetime.
 extern TApplication* Application;
 
 template <class Form> void TApplication::CreateForm(Form*& reference) {
-    forms_.reserve(forms_.size() + 1);
-    // The reference is set before the form is built, as code running inside
-    // its constructor may look at it.
-    void* storage = ::operator new(sizeof(Form));
-    reference = static_cast<Form*>(storage);
-    Form* form = nullptr;
-    try {
-        form = new (storage) Form();
-    } catch (...) {
-        reference = nullptr;
-        ::operator delete(storage);
-        throw;
-    }
-    forms_.push_back({form, [&reference] { reference = nullptr; }});
+    reference = nullptr;
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    QObject::connect(form.get(), &QObject::destroyed, this, [&reference] { reference = nullptr; });
+    forms_.push_back(std::move(form));
 }

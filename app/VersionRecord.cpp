@@ -1,6 +1,8 @@
 // The version record of the executable, kept as plain text in a section of
 // its own so that `readelf -p .vantrel_version vantrel` prints it without
-// running the program. One entry per string: "Key=Value".
+// running the program. One entry per string: "Key=Value". VANTREL_VERSION
+// comes from the project's version; the product version of the string table
+// is a text of its own and differs from it.
 
 namespace {
 
@@ -8,8 +10,8 @@ namespace {
 [[gnu::section(".vantrel_version"), gnu::used]]
 constexpr char kVersionRecord[] =
     // Fixed part.
-    "FixedFileVersion=2.0.0.0\0"
-    "FixedProductVersion=2.0.0.0\0"
+    "FixedFileVersion=" VANTREL_VERSION "\0"
+    "FixedProductVersion=" VANTREL_VERSION "\0"
     "FileFlags=debug\0"
     "FileOS=Windows, 32-bit\0"
     "FileType=application\0"
@@ -18,7 +20,7 @@ constexpr char kVersionRecord[] =
     // String table 040904E4 (US English, code page 1252).
     "CompanyName=The Vantrel authors\0"
     "FileDescription=Vantrel\0"
-    "FileVersion=2.0.0.0\0"
+    "FileVersion=" VANTREL_VERSION "\0"
     "InternalName=Vantrel\0"
     "LegalCopyright=Copyright the Vantrel authors\0"
     "LegalTrademarks=Vantrel\0"

@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     try {
         applyApplicationLook(application);
         QApplication::setWindowIcon(applicationIcon());
-        Application->Initialize();
-        Application->SetHelpFile(QStringLiteral("Vantrel"));
-        Application->SetTitle(QStringLiteral("Vantrel"));
+        Application->setHelpFile(QStringLiteral("Vantrel"));
+        Application->setTitle(QStringLiteral("Vantrel"));
         Application->CreateForm(Form1);
         return Application->Run();
     } catch (const vantrel::Exception& error) {

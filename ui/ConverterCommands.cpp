@@ -3,6 +3,7 @@
 #include "ui/ConverterUnit.h"
 
 #include "calc/CalculateConverter.h"
+#include "calc/ConverterQuantities.h"
 #include "calc/FloatEnvironment.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
@@ -20,48 +21,8 @@ namespace {
 
 using vantrel::ConverterInputs;
 using vantrel::ConverterResults;
-
-// Field k of the inputs comes from Edit(k+1).
-constexpr std::array<float ConverterInputs::*, 17> kInputFields = {
-    &ConverterInputs::loadCurrent,
-    &ConverterInputs::loadVoltage,
-    &ConverterInputs::efficiencyPercent,
-    &ConverterInputs::supplyVoltage,
-    &ConverterInputs::saturationVoltage,
-    &ConverterInputs::currentGain,
-    &ConverterInputs::baseEmitterVoltage,
-    &ConverterInputs::givenFrequency,
-    &ConverterInputs::baseWindingTurns,
-    &ConverterInputs::primaryTurns,
-    &ConverterInputs::coreOuterDiameter,
-    &ConverterInputs::coreInnerDiameter,
-    &ConverterInputs::coreHeight,
-    &ConverterInputs::corePermeability,
-    &ConverterInputs::baseEmitterResistance,
-    &ConverterInputs::coreMaxInduction,
-    &ConverterInputs::coreFillFactor,
-};
-
-struct ResultField {
-    float ConverterResults::*field;
-    int decimals;
-};
-
-// Field k of the results goes to L(k+1); R1 is shown in whole ohms.
-constexpr std::array<ResultField, 12> kResultFields = {{
-    {&ConverterResults::loadPower, 2},
-    {&ConverterResults::peakCollectorCurrent, 2},
-    {&ConverterResults::minBaseCurrent, 2},
-    {&ConverterResults::primaryInductance, 2},
-    {&ConverterResults::meanPathLength, 2},
-    {&ConverterResults::coreCrossSection, 2},
-    {&ConverterResults::computedPrimaryTurns, 2},
-    {&ConverterResults::resistorR1, 0},
-    {&ConverterResults::primaryVoltage, 2},
-    {&ConverterResults::baseWindingVoltage, 2},
-    {&ConverterResults::tv2Winding2Voltage, 2},
-    {&ConverterResults::computedFrequency, 2},
-}};
+using vantrel::kInputQuantities;
+using vantrel::kResultQuantities;
 
 void calculate(const TForm1& form) {
     // Taken once: a locale change handled inside the domain-error box must
@@ -74,7 +35,8 @@ void calculate(const TForm1& form) {
     const auto fields = form.entryFields();
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const std::string text = fields[k]->text().toStdString();
-        inputs.*kInputFields[k] = vantrel::storeSingle(vantrel::parseEntryText(text, separator));
+        inputs.*kInputQuantities[k].member =
+            vantrel::storeSingle(vantrel::parseEntryText(text, separator));
     }
 
     const ConverterResults results = vantrel::calculateConverter(inputs);
@@ -82,9 +44,9 @@ void calculate(const TForm1& form) {
     // All texts are made before the first label changes: all twelve or none.
     std::array<QString, 12> texts;
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        const auto& [field, decimals] = kResultFields[k];
-        texts[k] =
-            QString::fromStdString(vantrel::formatResultText(results.*field, decimals, separator));
+        const vantrel::ResultQuantity& quantity = kResultQuantities[k];
+        texts[k] = QString::fromStdString(
+            vantrel::formatResultText(results.*quantity.member, quantity.decimals, separator));
     }
     const auto labels = form.resultLabels();
     for (std::size_t k = 0; k < labels.size(); ++k)

@@ -1,238 +1,300 @@
 #include "ui/ConverterUnit.h"
 
+#include "calc/ConverterQuantities.h"
 #include "ui/WindowFonts.h"
 #include "ui/pictures/Pictures.h"
+#include "ui/widgets/ControlColor.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/HintTiming.h"
 
 #include <QApplication>
 
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
 TForm1* Form1 = nullptr;
 
 namespace {
 
-const QColor clSilver(192, 192, 192);
-const QColor clAqua(0, 255, 255);
-const QColor clLime(0, 255, 0);
-const QColor clYellow(255, 255, 0);
-const QColor clRed(255, 0, 0);
-const QColor clBlue(0, 0, 255);
+using vantrel::kInputQuantities;
+using vantrel::kResultQuantities;
 
-void setHint(QWidget* control, const QString& hint) {
-    control->setToolTip(hint);
-    control->setToolTipDuration(hintHidePause);
+enum class Colour { clSilver, clAqua, clLime, clYellow, clRed, clInfoBk, clBtnFace };
+enum class Font { window, windowBold, result, banner };
+enum class Pointer { crDefault, crDrag, crCross, crIBeam, crHandPoint };
+// A label either sizes itself to its text or keeps its rectangle and
+// centres its text in it.
+enum class Size { fitsText, fixed };
+
+// The member a control is kept in; its type is the control's kind.
+using Member = std::variant<TImage * TForm1::*, TStaticText * TForm1::*, TLabel * TForm1::*,
+                            TEdit * TForm1::*, TBitBtn * TForm1::*, TBevel * TForm1::*>;
+
+struct ControlRow {
+    Member member;
+    std::string_view name;
+    QRect rect; // for labels that fit their text, the width is the design face's
+    Size size;
+    std::string_view text;
+    Colour colour;
+    Font font;
+    Pointer cursor;
+    std::string_view hint; // empty: no tooltip
+};
+
+constexpr std::string_view inputCaption(int number) {
+    return kInputQuantities[static_cast<std::size_t>(number - 1)].caption;
 }
 
-// A caption on a strip of its colour; its tooltip repeats it unless told
-// otherwise.
-TLabel* caption(QWidget* form, int left, int top, const QString& text, const QColor& color,
-                const QCursor& cursor, const QString& hint = {}) {
-    auto* label = new TLabel(form);
-    label->move(left, top);
-    label->setColor(color);
-    label->setText(text);
-    setHint(label, hint.isEmpty() ? text : hint);
-    label->setCursor(cursor);
-    return label;
+constexpr std::string_view resultCaption(int number) {
+    return kResultQuantities[static_cast<std::size_t>(number - 1)].caption;
 }
 
-TLabel* crossMark(QWidget* form, int left, int top) {
-    auto* label = new TLabel(form);
-    label->setAutoSize(false);
-    label->setGeometry(left, top, 9, 13);
-    label->setColor(clSilver);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    label->setText(QStringLiteral("X"));
-    return label;
+constexpr std::string_view introduced = "The introduced data.";
+constexpr std::string_view resultHint = "Result calculation";
+constexpr std::string_view scheme = "Scheme two-phase half bridge converter with self-excitation";
+constexpr std::string_view calculateHint =
+    "Calculate! For reception of the correct result calculation it is necessary to enter all "
+    "input data";
+constexpr std::string_view label18Hint = "Absolute maximum magnetic permeability kernel TV1 in "
+                                         "mode of the change the magnetization on full cycle, Gn/m";
+constexpr std::string_view label21Hint = "Dynamic resistance chain base-emitter each of transistor "
+                                         "VT1, VT2, in worker to point of the input feature, Om";
+
+#define CONTROL(name) &TForm1::name, #name
+
+using enum Colour;
+using enum Font;
+using enum Pointer;
+using enum Size;
+
+// Creation order, which is also painting order: later rows paint over
+// earlier ones, so a long result covers the picture.
+// clang-format off
+constexpr ControlRow kControls[] = {
+    {CONTROL(Image1),      {406, 310, 327, 179}, fixed,    {},                clSilver,  window,     crCross,     scheme},
+    {CONTROL(Label1),      {8, 48, 100, 13},     fitsText, inputCaption(1),   clAqua,    window,     crDrag,      inputCaption(1)},
+    {CONTROL(Label2),      {8, 64, 102, 13},     fitsText, inputCaption(2),   clAqua,    window,     crDrag,      inputCaption(2)},
+    {CONTROL(Label3),      {8, 80, 222, 13},     fitsText, inputCaption(3),   clAqua,    window,     crDrag,      inputCaption(3)},
+    {CONTROL(Label4),      {8, 96, 158, 13},     fitsText, inputCaption(4),   clAqua,    window,     crDrag,      inputCaption(4)},
+    {CONTROL(Label5),      {8, 112, 261, 13},    fitsText, inputCaption(5),   clAqua,    window,     crDrag,      inputCaption(5)},
+    {CONTROL(Label6),      {8, 303, 138, 13},    fitsText, resultCaption(1),  clLime,    window,     crDrag,      resultCaption(1)},
+    {CONTROL(Label7),      {8, 319, 185, 13},    fitsText, resultCaption(2),  clYellow,  window,     crDrag,      resultCaption(2)},
+    {CONTROL(Label8),      {8, 128, 187, 13},    fitsText, inputCaption(6),   clAqua,    window,     crDrag,      inputCaption(6)},
+    {CONTROL(Label9),      {8, 335, 282, 13},    fitsText, resultCaption(3),  clLime,    window,     crDrag,      resultCaption(3)},
+    {CONTROL(Label10),     {8, 144, 251, 13},    fitsText, inputCaption(7),   clAqua,    window,     crDrag,      inputCaption(7)},
+    {CONTROL(Label11),     {8, 160, 220, 13},    fitsText, inputCaption(8),   clAqua,    window,     crDrag,      inputCaption(8)},
+    {CONTROL(Label12),     {8, 192, 183, 13},    fitsText, inputCaption(10),  clAqua,    window,     crDrag,      inputCaption(10)},
+    {CONTROL(Label13),     {8, 176, 273, 13},    fitsText, inputCaption(9),   clAqua,    window,     crDrag,      inputCaption(9)},
+    {CONTROL(Label14),     {8, 351, 243, 13},    fitsText, resultCaption(4),  clYellow,  window,     crDrag,      resultCaption(4)},
+    {CONTROL(Label15),     {8, 208, 224, 13},    fitsText, inputCaption(11),  clAqua,    window,     crDrag,      inputCaption(11)},
+    {CONTROL(Label16),     {8, 367, 210, 13},    fitsText, resultCaption(5),  clLime,    window,     crDrag,      resultCaption(5)},
+    {CONTROL(Label17),     {8, 383, 204, 13},    fitsText, resultCaption(6),  clYellow,  window,     crDrag,      resultCaption(6)},
+    {CONTROL(Label18),     {8, 224, 279, 13},    fitsText, inputCaption(14),  clAqua,    window,     crDrag,      label18Hint},
+    {CONTROL(Label19),     {8, 399, 283, 13},    fitsText, resultCaption(7),  clLime,    window,     crDrag,      resultCaption(7)},
+    {CONTROL(Label20),     {8, 415, 164, 13},    fitsText, resultCaption(8),  clYellow,  window,     crDrag,      resultCaption(8)},
+    {CONTROL(Label21),     {8, 240, 291, 13},    fitsText, inputCaption(15),  clAqua,    window,     crDrag,      label21Hint},
+    {CONTROL(Label22),     {8, 431, 221, 13},    fitsText, resultCaption(9),  clLime,    window,     crDrag,      resultCaption(9)},
+    {CONTROL(Label23),     {8, 447, 202, 13},    fitsText, resultCaption(10), clYellow,  window,     crDrag,      resultCaption(10)},
+    {CONTROL(Label24),     {8, 463, 220, 13},    fitsText, resultCaption(11), clLime,    window,     crDrag,      resultCaption(11)},
+    {CONTROL(Label25),     {8, 481, 228, 13},    fitsText, resultCaption(12), clYellow,  window,     crDrag,      resultCaption(12)},
+    {CONTROL(Label26),     {451, 210, 9, 13},    fixed,    "X",               clSilver,  windowBold, crDefault,   {}},
+    {CONTROL(Label27),     {395, 210, 9, 13},    fixed,    "X",               clSilver,  windowBold, crDefault,   {}},
+    {CONTROL(L1),          {320, 304, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L2),          {320, 320, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(L3),          {320, 336, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L4),          {320, 352, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(L5),          {320, 368, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L6),          {320, 384, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(L7),          {320, 400, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L8),          {320, 416, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(L9),          {320, 432, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L10),         {320, 448, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(L11),         {320, 464, 3, 16},    fitsText, {},                clLime,    result,     crDefault,   resultHint},
+    {CONTROL(L12),         {320, 480, 3, 16},    fitsText, {},                clYellow,  result,     crDefault,   resultHint},
+    {CONTROL(Label28),     {8, 256, 179, 13},    fitsText, inputCaption(16),  clAqua,    window,     crDefault,   inputCaption(16)},
+    {CONTROL(Label29),     {8, 272, 155, 13},    fitsText, inputCaption(17),  clAqua,    window,     crDefault,   inputCaption(17)},
+    {CONTROL(Bevel1),      {8, 290, 313, 9},     fixed,    {},                clSilver,  window,     crDefault,   {}},
+    {CONTROL(StaticText1), {102, 8, 538, 33},    fixed,    "Vantrel",         clRed,     banner,     crCross,     "Vantrel"},
+    {CONTROL(Edit1),       {348, 47, 157, 18},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit2),       {348, 63, 157, 18},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit3),       {348, 79, 157, 18},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit4),       {348, 95, 157, 18},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit5),       {348, 111, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit6),       {348, 127, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit7),       {348, 143, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit8),       {348, 159, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit9),       {348, 175, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit10),      {348, 192, 157, 17},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit11),      {348, 208, 45, 17},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit12),      {404, 208, 45, 17},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit13),      {460, 208, 45, 19},   fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit14),      {348, 224, 157, 17},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit15),      {348, 239, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit16),      {348, 255, 157, 18},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(Edit17),      {348, 270, 157, 19},  fixed,    "0",               clInfoBk,  window,     crIBeam,     introduced},
+    {CONTROL(BitBtn1),     {540, 89, 161, 56},   fixed,    {},                clBtnFace, window,     crHandPoint, calculateHint},
+    {CONTROL(BitBtn2),     {556, 193, 129, 56},  fixed,    {},                clBtnFace, window,     crHandPoint, "Output from program"},
+};
+// clang-format on
+
+#undef CONTROL
+
+static_assert(std::size(kControls) == 63);
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
 }
 
-TLabel* result(QWidget* form, int top, const QColor& color, const QString& name) {
-    auto* label = new TLabel(form);
-    label->move(320, top);
-    label->setColor(color);
-    label->setFont(resultFont());
-    label->setAccessibleName(name);
-    setHint(label, QStringLiteral("Result calculation"));
-    return label;
+// The fixed colours, and the platform's for the system colours.
+QColor colorOf(Colour colour) {
+    switch (colour) {
+    case clSilver:
+        return {192, 192, 192};
+    case clAqua:
+        return {0, 255, 255};
+    case clLime:
+        return {0, 255, 0};
+    case clYellow:
+        return {255, 255, 0};
+    case clRed:
+        return {255, 0, 0};
+    case clInfoBk:
+        return QApplication::palette().color(QPalette::ToolTipBase);
+    case clBtnFace:
+        return QApplication::palette().color(QPalette::Button);
+    }
+    return {};
 }
 
-TEdit* entry(QWidget* form, int left, int top, int width, int height, const QString& name) {
-    auto* edit = new TEdit(form);
-    edit->setGeometry(left, top, width, height);
-    const QPalette platform = QApplication::palette();
-    edit->setColor(platform.color(QPalette::ToolTipBase));
-    edit->setTextColor(platform.color(QPalette::WindowText));
-    edit->setText(QStringLiteral("0"));
-    edit->setAccessibleName(name);
-    setHint(edit, QStringLiteral("The introduced data."));
-    edit->setCursor(Qt::IBeamCursor);
-    return edit;
+QFont fontOf(Font font) {
+    switch (font) {
+    case window:
+        return windowFont();
+    case windowBold: {
+        QFont bold = windowFont();
+        bold.setBold(true);
+        return bold;
+    }
+    case result:
+        return resultFont();
+    case banner:
+        return bannerFont();
+    }
+    return {};
 }
 
-TBitBtn* button(QWidget* form, int left, int top, int width, int height, const QString& name,
-                const QString& hint) {
-    auto* btn = new TBitBtn(form);
-    btn->setGeometry(left, top, width, height);
-    btn->setAccessibleName(name);
-    setHint(btn, hint);
-    btn->setCursor(Qt::PointingHandCursor);
-    return btn;
+void setPointer(QWidget* control, Pointer cursor) {
+    switch (cursor) {
+    case crDefault:
+        return;
+    case crDrag:
+        control->setCursor(dragCursor());
+        return;
+    case crCross:
+        control->setCursor(Qt::CrossCursor);
+        return;
+    case crIBeam:
+        control->setCursor(Qt::IBeamCursor);
+        return;
+    case crHandPoint:
+        control->setCursor(Qt::PointingHandCursor);
+        return;
+    }
+}
+
+// What differs between the kinds; the rest is common to every row.
+void configure(TLabel* label, const ControlRow& row) {
+    if (row.size == fixed) {
+        label->setAutoSize(false);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    label->setText(text(row.text));
+}
+
+void configure(TStaticText* banner, const ControlRow& row) {
+    banner->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    banner->setText(text(row.text));
+}
+
+void configure(TEdit* edit, const ControlRow& row) {
+    setControlTextColor(edit, QApplication::palette().color(QPalette::WindowText));
+    edit->setText(text(row.text));
+}
+
+void configure(TImage*, const ControlRow&) {}
+void configure(TBitBtn*, const ControlRow&) {}
+void configure(TBevel*, const ControlRow&) {}
+
+template <class Control> Control* build(TForm1* form, const ControlRow& row) {
+    auto* control = new Control(form);
+    control->setObjectName(text(row.name));
+    // The platform's button face stays the style's own.
+    if (row.colour != clBtnFace)
+        setControlColor(control, colorOf(row.colour));
+    if (row.font != window)
+        control->setFont(fontOf(row.font));
+    if (row.font == banner)
+        setControlTextColor(control, QColor(0, 0, 255));
+    if (!row.hint.empty()) {
+        control->setToolTip(text(row.hint));
+        control->setToolTipDuration(hintHidePause);
+    }
+    setPointer(control, row.cursor);
+    configure(control, row);
+    // Last: a label that fits its text has its size from the text in its
+    // final font and keeps only its place.
+    if (row.size == fitsText)
+        control->move(row.rect.topLeft());
+    else
+        control->setGeometry(row.rect);
+    return control;
 }
 
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setWindowTitle(QStringLiteral("Vantrel"));
-    setColor(clSilver);
+    setControlColor(this, colorOf(clSilver));
     setFont(windowFont());
     setFixedSize(741, 501);
     move(25, 24);
     setWindowIcon(applicationIcon());
 
-    const QCursor drag = dragCursor();
-    const QCursor arrow(Qt::ArrowCursor);
-    const QString inCaption[] = {
-        QStringLiteral("Current of the load, A"),
-        QStringLiteral("Voltage of the load, V"),
-        QStringLiteral("Supposed coefficient of efficiency converter, %"),
-        QStringLiteral("Voltage, supplying converter G, V"),
-        QStringLiteral("Voltage of the saturation each of transistor VT1, VT2, V"),
-        QStringLiteral("h21e each of transistor VT1, VT2, once"),
-        QStringLiteral("The voltage base-emitter open transistor VT1, VT2, V"),
-        QStringLiteral("Givenned frequency of the transformation, kHz"),
-        QStringLiteral("The amount whorl in base winding TV1 (w2 = w3), pieces."),
-        QStringLiteral("Amount whorl in 1 winding TV1, pieces"),
-        QStringLiteral("Standard size chosen as bases TV1 kernel, mm"),
-        QStringLiteral("Absolute maximum magnetic permeability kernel TV1, Gn/m"),
-        QStringLiteral("Dynamic resistance chain base-emitter each of VT1, VT2, Om"),
-        QStringLiteral("Bm material of the basis kernel TV1, T"),
-        QStringLiteral("Factor of the filling kernel TV1, %"),
-    };
-    const QString outCaption[] = {
-        QStringLiteral("Power comsumed by load, W"),
-        QStringLiteral("Maximum current collector VT1, VT2, A"),
-        QStringLiteral("Minimum current of the base each for transistor VT1, VT2, A"),
-        QStringLiteral("Inductance 1 windings of the transformer TV1, mkH"),
-        QStringLiteral("Average length to power line kernel TV1, cm"),
-        QStringLiteral("Section kernel TV1, square of the millimeter"),
-        QStringLiteral("The number whorl 1 windings of the transformer TV1, pieces"),
-        QStringLiteral("Resistance of the resistor R1, Ohm"),
-        QStringLiteral("Voltage on 1 winding TV1 (half of the range), V"),
-        QStringLiteral("Voltage on winding 2, 3 transformer TV1, V"),
-        QStringLiteral("Voltage on 2 winding of the transformer TV2, V"),
-        QStringLiteral("Accounting frequency of the transformation, kHz"),
-    };
-
-    // Creation order is painting order: the result labels come after the
-    // picture, so a long result paints over it.
-    Image1 = new TImage(this);
-    Image1->setGeometry(406, 310, 327, 179);
-    Image1->setPicture(circuitDiagram());
-    setHint(Image1, QStringLiteral("Scheme two-phase half bridge converter with self-excitation"));
-    Image1->setCursor(Qt::CrossCursor);
-
-    Label1 = caption(this, 8, 48, inCaption[0], clAqua, drag);
-    Label2 = caption(this, 8, 64, inCaption[1], clAqua, drag);
-    Label3 = caption(this, 8, 80, inCaption[2], clAqua, drag);
-    Label4 = caption(this, 8, 96, inCaption[3], clAqua, drag);
-    Label5 = caption(this, 8, 112, inCaption[4], clAqua, drag);
-    Label6 = caption(this, 8, 303, outCaption[0], clLime, drag);
-    Label7 = caption(this, 8, 319, outCaption[1], clYellow, drag);
-    Label8 = caption(this, 8, 128, inCaption[5], clAqua, drag);
-    Label9 = caption(this, 8, 335, outCaption[2], clLime, drag);
-    Label10 = caption(this, 8, 144, inCaption[6], clAqua, drag);
-    Label11 = caption(this, 8, 160, inCaption[7], clAqua, drag);
-    Label12 = caption(this, 8, 192, inCaption[9], clAqua, drag);
-    Label13 = caption(this, 8, 176, inCaption[8], clAqua, drag);
-    Label14 = caption(this, 8, 351, outCaption[3], clYellow, drag);
-    Label15 = caption(this, 8, 208, inCaption[10], clAqua, drag);
-    Label16 = caption(this, 8, 367, outCaption[4], clLime, drag);
-    Label17 = caption(this, 8, 383, outCaption[5], clYellow, drag);
-    Label18 = caption(this, 8, 224, inCaption[11], clAqua, drag,
-                      QStringLiteral("Absolute maximum magnetic permeability kernel TV1 in mode of "
-                                     "the change the magnetization on full cycle, Gn/m"));
-    Label19 = caption(this, 8, 399, outCaption[6], clLime, drag);
-    Label20 = caption(this, 8, 415, outCaption[7], clYellow, drag);
-    Label21 =
-        caption(this, 8, 240, inCaption[12], clAqua, drag,
-                QStringLiteral("Dynamic resistance chain base-emitter each of transistor VT1, "
-                               "VT2, in worker to point of the input feature, Om"));
-    Label22 = caption(this, 8, 431, outCaption[8], clLime, drag);
-    Label23 = caption(this, 8, 447, outCaption[9], clYellow, drag);
-    Label24 = caption(this, 8, 463, outCaption[10], clLime, drag);
-    Label25 = caption(this, 8, 481, outCaption[11], clYellow, drag);
-    Label26 = crossMark(this, 451, 210);
-    Label27 = crossMark(this, 395, 210);
-
-    TLabel** results[] = {&L1, &L2, &L3, &L4, &L5, &L6, &L7, &L8, &L9, &L10, &L11, &L12};
-    for (int row = 0; row < 12; ++row)
-        *results[row] =
-            result(this, 304 + 16 * row, row % 2 == 0 ? clLime : clYellow, outCaption[row]);
-
-    Label28 = caption(this, 8, 256, inCaption[13], clAqua, arrow);
-    Label29 = caption(this, 8, 272, inCaption[14], clAqua, arrow);
-
-    Bevel1 = new TBevel(this);
-    Bevel1->setGeometry(8, 290, 313, 9);
-
-    StaticText1 = new TStaticText(this);
-    StaticText1->setGeometry(102, 8, 538, 33);
-    {
-        QPalette p = StaticText1->palette();
-        p.setColor(QPalette::Window, clRed);
-        p.setColor(QPalette::WindowText, clBlue);
-        StaticText1->setPalette(p);
+    for (const ControlRow& row : kControls) {
+        std::visit(
+            [&](auto member) {
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                this->*member = build<Control>(this, row);
+            },
+            row.member);
     }
-    StaticText1->setFont(bannerFont());
-    StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    StaticText1->setText(QStringLiteral("Vantrel"));
-    setHint(StaticText1, QStringLiteral("Vantrel"));
-    StaticText1->setCursor(Qt::CrossCursor);
 
-    Edit1 = entry(this, 348, 47, 157, 18, inCaption[0]);
-    Edit2 = entry(this, 348, 63, 157, 18, inCaption[1]);
-    Edit3 = entry(this, 348, 79, 157, 18, inCaption[2]);
-    Edit4 = entry(this, 348, 95, 157, 18, inCaption[3]);
-    Edit5 = entry(this, 348, 111, 157, 18, inCaption[4]);
-    Edit6 = entry(this, 348, 127, 157, 18, inCaption[5]);
-    Edit7 = entry(this, 348, 143, 157, 18, inCaption[6]);
-    Edit8 = entry(this, 348, 159, 157, 18, inCaption[7]);
-    Edit9 = entry(this, 348, 175, 157, 18, inCaption[8]);
-    Edit10 = entry(this, 348, 192, 157, 17, inCaption[9]);
-    Edit11 = entry(this, 348, 208, 45, 17, inCaption[10] + QStringLiteral(", outer diameter"));
-    Edit12 = entry(this, 404, 208, 45, 17, inCaption[10] + QStringLiteral(", inner diameter"));
-    Edit13 = entry(this, 460, 208, 45, 19, inCaption[10] + QStringLiteral(", height"));
-    Edit14 = entry(this, 348, 224, 157, 17, inCaption[11]);
-    Edit15 = entry(this, 348, 239, 157, 18, inCaption[12]);
-    Edit16 = entry(this, 348, 255, 157, 18, inCaption[13]);
-    Edit17 = entry(this, 348, 270, 157, 19, inCaption[14]);
-
-    BitBtn1 = button(this, 540, 89, 161, 56, QStringLiteral("Calculate"),
-                     QStringLiteral("Calculate! For reception of the correct result calculation "
-                                    "it is necessary to enter all input data"));
-    BitBtn2 = button(this, 556, 193, 129, 56, QStringLiteral("Exit"),
-                     QStringLiteral("Output from program"));
+    Image1->setPicture(circuitDiagram());
     BitBtn1->setGlyph(calculateGlyph());
     BitBtn2->setGlyph(exitGlyph());
 
-    const std::array<QWidget*, 19> tabOrder = {
-        Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,   Edit9,  Edit10,
-        Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, BitBtn1, BitBtn2};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // The fields and labels in the order of the quantities they show; a
+    // screen reader names each after its caption.
+    for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
+        const vantrel::InputQuantity& quantity = kInputQuantities[k];
+        entries_[k] = findChild<TEdit*>(text(quantity.field), Qt::FindDirectChildrenOnly);
+        QString name = text(quantity.caption);
+        if (!quantity.part.empty())
+            name += QStringLiteral(", ") + text(quantity.part);
+        entries_[k]->setAccessibleName(name);
+    }
+    for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+        const vantrel::ResultQuantity& quantity = kResultQuantities[k];
+        results_[k] = findChild<TLabel*>(text(quantity.label), Qt::FindDirectChildrenOnly);
+        results_[k]->setAccessibleName(text(quantity.caption));
+    }
+    BitBtn1->setAccessibleName(QStringLiteral("Calculate"));
+    BitBtn2->setAccessibleName(QStringLiteral("Exit"));
 
-    QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
-    QObject::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
-}
-
-std::array<TEdit*, 17> TForm1::entryFields() const {
-    return {Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8, Edit9,
-            Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
-}
-
-std::array<TLabel*, 12> TForm1::resultLabels() const {
-    return {L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12};
+    // Tab order is creation order: Edit1..Edit17, then the two buttons.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
 }

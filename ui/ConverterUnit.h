@@ -16,7 +16,10 @@
 class QObject;
 
 class TForm1 : public TForm {
+    Q_OBJECT
 public:
+    // Builds all 63 controls as children of the window, each also named by
+    // its objectName.
     explicit TForm1(QWidget* parent = nullptr);
 
     // Controls in the order of declaration of the window's description.
@@ -39,10 +42,14 @@ public:
     // Exit: asks the application to terminate.
     void BitBtn2Click(QObject* Sender);
 
-    // Edit1..Edit17 and L1..L12 in the order the commands use them.
-    std::array<TEdit*, 17> entryFields() const;
-    std::array<TLabel*, 12> resultLabels() const;
+    // Edit1..Edit17 and L1..L12, in the order of the inputs and results.
+    const std::array<TEdit*, 17>& entryFields() const { return entries_; }
+    const std::array<TLabel*, 12>& resultLabels() const { return results_; }
+
+private:
+    std::array<TEdit*, 17> entries_{};
+    std::array<TLabel*, 12> results_{};
 };
 
-// The one main window; set while it is being built, null if building failed.
+// The one main window, null while there is none.
 extern TForm1* Form1;

@@ -1,5 +1,7 @@
 #include "ui/EventGuard.h"
 
+#include "calc/Hook.h"
+
 #include <iostream>
 #include <utility>
 
@@ -16,22 +18,20 @@ void reportToStandardError(std::exception_ptr error) {
     }
 }
 
-ErrorHandler& currentHandler() {
-    static ErrorHandler handler = reportToStandardError;
-    return handler;
+Hook<void(std::exception_ptr)>& errorHandler() {
+    static Hook<void(std::exception_ptr)> hook(reportToStandardError);
+    return hook;
 }
 
 } // namespace
 
 ErrorHandler setErrorHandler(ErrorHandler handler) {
-    if (!handler)
-        handler = reportToStandardError;
-    return std::exchange(currentHandler(), std::move(handler));
+    return errorHandler().install(std::move(handler));
 }
 
 void handleError(std::exception_ptr error) noexcept {
     try {
-        currentHandler()(error);
+        errorHandler()(error);
     } catch (...) {
         // Showing the error failed as well; the loop must still go on.
         reportToStandardError(std::current_exception());

@@ -1,5 +1,7 @@
 #include "ui/MessageBoxes.h"
 
+#include "calc/Hook.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -9,21 +11,19 @@
 namespace vantrel {
 namespace {
 
-MessageBoxPresenter& currentPresenter() {
-    static MessageBoxPresenter presenter = execMessageBox;
-    return presenter;
+Hook<QMessageBox::StandardButton(const MessageBoxRequest&)>& presenter() {
+    static Hook<QMessageBox::StandardButton(const MessageBoxRequest&)> hook(execMessageBox);
+    return hook;
 }
 
 } // namespace
 
-MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter) {
-    if (!presenter)
-        presenter = execMessageBox;
-    return std::exchange(currentPresenter(), std::move(presenter));
+MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter replacement) {
+    return presenter().install(std::move(replacement));
 }
 
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request) {
-    return currentPresenter()(request);
+    return presenter()(request);
 }
 
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace vantrel {
 
+// What a box shows and how; a builder names only what differs from these
+// defaults (one OK button, modal to the whole program, no owner).
 struct MessageBoxRequest {
     QString caption;
     QString text;

@@ -1,7 +1,8 @@
-// CreateForm: the reference names the form while it is being built, is null
-// again when building fails, and the application owns what it created.
+// CreateForm: the reference names the form once it is built, is null while
+// building and after a failed build, and the application owns what it
+// created.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "calc/Exceptions.h"
@@ -9,6 +10,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -38,27 +41,47 @@ TFailingForm::TFailingForm() {
     throw vantrel::EConvertError("building failed");
 }
 
-TEST(CreateForm, SetsTheReferenceBeforeBuildingAndOwnsTheForm) {
-    seenWhileBuilding = nullptr;
+TEST(CreateForm, NamesTheBuiltFormAndOwnsIt) {
+    seenWhileBuilding = &seenWhileBuilding;
     TTestForm::destroyed = 0;
     Application->CreateForm(TestForm);
     ASSERT_NE(TestForm, nullptr);
-    EXPECT_EQ(seenWhileBuilding, TestForm);
-    EXPECT_EQ(Application->MainForm(), TestForm);
+    EXPECT_EQ(seenWhileBuilding, nullptr) << "named before it was built";
+    EXPECT_EQ(Application->mainForm(), TestForm);
 
-    Application->DestroyForms();
+    Application->destroyForms();
     EXPECT_EQ(TestForm, nullptr);
     EXPECT_EQ(TTestForm::destroyed, 1);
-    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->mainForm(), nullptr);
 }
 
-TEST(CreateForm, ResetsTheReferenceWhenBuildingFails) {
-    seenWhileBuilding = nullptr;
+TEST(CreateForm, LeavesTheReferenceNullWhenBuildingFails) {
+    seenWhileBuilding = &seenWhileBuilding;
     EXPECT_THROW(Application->CreateForm(FailingForm), vantrel::EConvertError);
-    EXPECT_NE(seenWhileBuilding, nullptr);
+    EXPECT_EQ(seenWhileBuilding, nullptr);
     EXPECT_EQ(FailingForm, nullptr);
-    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->mainForm(), nullptr);
     expectNoWindowLeft();
+}
+
+TEST(CreateForm, TwoFormsAreDestroyedNewestFirstAndBothReferencesCleared) {
+    TTestForm* second = nullptr;
+    TTestForm::destroyed = 0;
+    Application->CreateForm(TestForm);
+    Application->CreateForm(second);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Application->mainForm(), TestForm) << "the first form is the main window";
+    std::vector<QObject*> order;
+    for (QObject* form : {static_cast<QObject*>(TestForm), static_cast<QObject*>(second)})
+        QObject::connect(form, &QObject::destroyed,
+                         [&order](QObject* gone) { order.push_back(gone); });
+    const std::vector<QObject*> expected = {second, TestForm};
+
+    Application->destroyForms();
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(TestForm, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(TTestForm::destroyed, 2);
 }
 
 TEST(Terminate, HandlesQueuedEventsThenEndsTheLoopWithZero) {

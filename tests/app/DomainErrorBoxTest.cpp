@@ -1,7 +1,8 @@
 // The square root's domain error shows its own box through the seam and the
 // calculation goes on with NaN.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "calc/SquareRoot.h"
 

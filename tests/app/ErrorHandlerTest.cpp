@@ -1,7 +1,8 @@
 // The application's error handler and the guard that feeds it: what each
 // kind of error shows, and that the loop carries on after it.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "calc/Exceptions.h"
@@ -118,10 +119,10 @@ namespace {
 
 TEST(ErrorBoxCaption, IsTheCurrentTitle) {
     MessageBoxRecorder recorder;
-    const QString title = Application->Title();
-    Application->SetTitle(QStringLiteral("Renamed"));
+    const QString title = Application->title();
+    Application->setTitle(QStringLiteral("Renamed"));
     Application->HandleException(std::make_exception_ptr(vantrel::EOverflow()));
-    Application->SetTitle(title);
+    Application->setTitle(title);
     ASSERT_EQ(recorder.boxes().size(), 1u);
     EXPECT_EQ(recorder.boxes().front().caption, "Renamed");
     EXPECT_EQ(recorder.boxes().front().text, "Floating point overflow.");

@@ -1,7 +1,7 @@
 // The GUI tests' watchdog turns a modal dialog that bypasses the seam into
 // a failure instead of a hang.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include <QMessageBox>
 

@@ -17,16 +17,9 @@ std::vector<Entry> numbered(const std::array<const char*, 17>& texts) {
 } // namespace
 
 void CommandTest::SetUp() {
-    Application->CreateForm(Form1);
-    ASSERT_NE(Form1, nullptr);
+    WindowTest::SetUp();
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-}
-
-void CommandTest::TearDown() {
-    Application->DestroyForms();
-    EXPECT_EQ(Form1, nullptr);
-    expectNoWindowLeft();
 }
 
 void CommandTest::type(int number, const QString& text) {

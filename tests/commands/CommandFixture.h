@@ -3,7 +3,8 @@
 // The real main window, built by the application object, shown on the
 // offscreen platform and driven by QTest like a user would.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
+#include "tests/support/gui/WindowFixture.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,10 +20,9 @@ class TEdit;
 // One entry: the number of the field (1 for Edit1) and the text typed.
 using Entry = std::pair<int, QString>;
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public WindowTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Replaces the text of Edit`number` by typing, as a user would.
     static void type(int number, const QString& text);
@@ -31,7 +31,6 @@ protected:
     static QStringList resultTexts();
 
     MessageBoxRecorder recorder;
-    ModalDialogWatchdog watchdog;
 };
 
 // The inputs of the two worked examples, Edit1..Edit17.

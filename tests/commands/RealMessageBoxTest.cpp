@@ -1,7 +1,8 @@
 // The real box behind the seam: modal to the whole program, raised when
 // asked, and focus and active window back where they were once it closes.
 
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
+#include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
 #include "ui/ConverterUnit.h"
@@ -70,7 +71,7 @@ TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
     EXPECT_EQ(QApplication::activeWindow(), Form1);
     EXPECT_EQ(QApplication::focusWidget(), Form1->Edit5);
 
-    Application->DestroyForms();
+    Application->destroyForms();
     expectNoWindowLeft();
 }
 

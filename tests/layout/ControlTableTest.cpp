@@ -1,6 +1,6 @@
 // Every control of the main window against its designed settings.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 #include "ui/WindowFonts.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/TextLine.h"
@@ -196,7 +196,9 @@ TEST_P(ControlTable, MatchesItsDesign) {
     ASSERT_NE(control, nullptr);
 
     EXPECT_STREQ(control->metaObject()->className(), row.kind);
-    EXPECT_EQ(control->parentWidget(), form.get()) << "every control is a direct child";
+    EXPECT_EQ(control->parentWidget(), form) << "every control is a direct child";
+    EXPECT_EQ(control->objectName(), QString::fromLatin1(row.name));
+    EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(row.name)), control);
 
     // Geometry.
     const QRect actual = control->geometry();
@@ -311,7 +313,7 @@ TEST_F(WindowTest, TabOrderRunsThroughTheFieldsThenTheButtonsAndRoundAgain) {
         ASSERT_EQ(w, stops[step]) << "tab stop " << step;
         do
             w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || w == form.get());
+        while (w->focusPolicy() == Qt::NoFocus || w == form);
     }
     EXPECT_EQ(w, stops[1]) << "after BitBtn2 comes Edit1";
 }
@@ -323,7 +325,7 @@ TEST_F(WindowTest, WindowHasItsDesignedFrameSizePlaceAndColour) {
     EXPECT_EQ(form->minimumSize(), QSize(741, 501));
     EXPECT_EQ(form->maximumSize(), QSize(741, 501));
     EXPECT_EQ(form->pos(), QPoint(25, 24));
-    EXPECT_FALSE(qobject_cast<QDialog*>(form.get())) << "Esc and Enter must not close or press";
+    EXPECT_FALSE(qobject_cast<QDialog*>(form)) << "Esc and Enter must not close or press";
 
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);

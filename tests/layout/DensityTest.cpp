@@ -1,7 +1,8 @@
 // The window on a screen of twice the density (run with QT_SCALE_FACTOR=2):
 // every control keeps its place and size in proportion.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
+#include "ui/widgets/ControlColor.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,7 +20,7 @@ class DoubleDensity : public WindowTest {
 protected:
     QImage shoot() {
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
         return form->grab().toImage();
     }
 };
@@ -41,7 +42,7 @@ TEST_F(DoubleDensity, EveryStripCoversTwiceItsRectangle) {
     ASSERT_EQ(strips.size(), 41u);
     for (TLabel* label : strips) {
         const QRect r = label->geometry();
-        const QColor color = label->color();
+        const QColor color = controlColor(label);
         const QRect device(r.topLeft() * scale, r.size() * scale);
         SCOPED_TRACE(label->accessibleName().isEmpty() ? label->text().toStdString()
                                                        : label->accessibleName().toStdString());
@@ -50,8 +51,8 @@ TEST_F(DoubleDensity, EveryStripCoversTwiceItsRectangle) {
         EXPECT_EQ(at(shot, device.right(), device.top()), color);
         EXPECT_EQ(at(shot, device.left(), device.bottom()), color);
         EXPECT_EQ(at(shot, device.right(), device.bottom()), color);
-        if (color != form->color()) {
-            EXPECT_EQ(at(shot, device.right() + 1, device.top()), form->color());
+        if (color != controlColor(form)) {
+            EXPECT_EQ(at(shot, device.right() + 1, device.top()), controlColor(form));
         }
     }
 }
@@ -71,7 +72,8 @@ TEST_F(DoubleDensity, FieldsAndBannerScaleWithTheWindow) {
               QColor(255, 0, 0));
     EXPECT_EQ(at(shot, (banner.right() - 4) * scale, (banner.top() + 4) * scale),
               QColor(255, 0, 0));
-    EXPECT_EQ(at(shot, (banner.right() + 2) * scale, (banner.top() + 4) * scale), form->color());
+    EXPECT_EQ(at(shot, (banner.right() + 2) * scale, (banner.top() + 4) * scale),
+              controlColor(form));
 }
 
 TEST_F(DoubleDensity, PictureKeepsItsNaturalPixels) {
@@ -83,8 +85,8 @@ TEST_F(DoubleDensity, PictureKeepsItsNaturalPixels) {
     const QPoint origin = form->Image1->pos() * scale;
     EXPECT_EQ(at(shot, origin.x(), origin.y()), QColor(Qt::white));
     EXPECT_EQ(at(shot, origin.x() + 29, origin.y() + 19), QColor(Qt::white));
-    EXPECT_EQ(at(shot, origin.x() + 30, origin.y() + 5), form->color());
-    EXPECT_EQ(at(shot, origin.x() + 5, origin.y() + 20), form->color());
+    EXPECT_EQ(at(shot, origin.x() + 30, origin.y() + 5), controlColor(form));
+    EXPECT_EQ(at(shot, origin.x() + 5, origin.y() + 20), controlColor(form));
 }
 
 } // namespace

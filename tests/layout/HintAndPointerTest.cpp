@@ -1,7 +1,7 @@
 // What the mouse finds over each part of the window: the tooltip it shows
 // and the cursor; and the tooltip timing.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -79,10 +79,9 @@ TEST_P(Hover, ShowsItsTooltipAndCursor) {
     showActive();
     QWidget* target = form->childAt(spot.at);
     if (!target)
-        target = form.get();
+        target = form;
 
-    QHelpEvent help(QEvent::ToolTip, target->mapFrom(form.get(), spot.at),
-                    form->mapToGlobal(spot.at));
+    QHelpEvent help(QEvent::ToolTip, target->mapFrom(form, spot.at), form->mapToGlobal(spot.at));
     QApplication::sendEvent(target, &help);
     if (spot.tip) {
         EXPECT_TRUE(QToolTip::isVisible());

@@ -1,6 +1,6 @@
 // Focus and keys in the main window.
 
-#include "tests/layout/WindowFixture.h"
+#include "tests/support/gui/WindowFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

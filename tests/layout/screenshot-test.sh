@@ -4,39 +4,11 @@
 # and colours at points of its design. Usage: screenshot-test.sh PROGRAM OUTDIR
 set -euo pipefail
 program="$1"
-out="$2"
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.txt
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-trap stop_started EXIT
-start_private_display "$out" || fail "no X server"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
-# The window manager's and Qt's own files stay in the output folder.
-export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
-mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+begin_screenshot_test "$2"
+start_window_manager
+start_program "$program"
 
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
-"$program" >"$out/program.log" 2>&1 &
-program_pid=$!
-pids+=($program_pid)
-
-find_vantrel_window
-# Wait until the window manager has framed it.
-for _ in $(seq 100); do
-  xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-  sleep 0.1
-done
-
-read_client_geometry
 [[ "$width" == 741 && "$height" == 501 ]] || fail "client area ${width}x${height}, not 741x501"
 
 extents="$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //')"
@@ -61,12 +33,6 @@ IFS=', ' read -r _ functions _ <<<"$motif"
 (( functions & 32 )) || fail "no close function in $motif"
 (( (functions & 24) == 0 )) || fail "minimise or maximise allowed in $motif"
 
-photograph_first_frame
-silver=192,192,192
-aqua=0,255,255
-lime=0,255,0
-yellow=255,255,0
-red=255,0,0
 probe "bare window" 20 20 "$silver"
 probe "bare window below the picture" 500 495 "$silver"
 probe "Label1 strip, first pixel" 8 48 "$aqua"
@@ -95,19 +61,19 @@ probe "Edit13" 497 217 "$infobk"
 probe "Edit17" 500 284 "$infobk"
 # The diagram at its natural size from the picture box's top-left corner;
 # the rest of the box is the window's silver.
-probe "diagram, top-left" 406 310 255,255,255
-probe "diagram, bottom-right" 705 471 255,255,255
+probe "diagram, top-left" 406 310 "$white"
+probe "diagram, bottom-right" 705 471 "$white"
 probe "picture box right of the diagram" 706 400 "$silver"
 probe "picture box below the diagram" 420 472 "$silver"
 probe "picture box corner" 732 488 "$silver"
 # The glyphs centred on the buttons, their white corners left undrawn.
-probe "Calculate glyph ellipse" 563 117 51,102,255
-probe "Exit glyph ellipse" 577 220 255,204,0
+probe "Calculate glyph ellipse" 563 117 "$calculate_blue"
+probe "Exit glyph ellipse" 577 220 "$exit_gold"
 for spot in "549 97" "563 200"; do
   read -r x y <<<"$spot"
   got="$(pixel "$x" "$y")"
   echo "glyph corner ($x,$y): $got" >> "$out/probes.txt"
-  [[ "$got" != 255,255,255 ]] || fail "glyph corner at $x,$y is drawn white"
+  [[ "$got" != "$white" ]] || fail "glyph corner at $x,$y is drawn white"
 done
 
 # Alt+F4 asks the window manager to close the window, which ends the program.

@@ -7,34 +7,12 @@
 # Usage: window-screenshot-test.sh PROGRAM OUTDIR STORED-ICON
 set -euo pipefail
 program="$1"
-out="$2"
 icon="$3"
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.txt "$out"/*.log
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-trap stop_started EXIT
-start_private_display "$out" || fail "no X server"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
-
-"$program" >"$out/program.log" 2>&1 &
-pids+=($!)
-
-find_vantrel_window
-
-read_client_geometry
-photograph_first_frame
+begin_screenshot_test "$2"
+start_program "$program"
 convert "$out/client.png" -crop 335x200+400+85 +repage -scale 300% "$out/buttons-3x.png"
 convert "$out/client.png" -crop 340x190+400+305 +repage -scale 300% "$out/diagram-3x.png"
-
-white=255,255,255
-black=0,0,0
-red=255,0,0
-silver=192,192,192
-blue=51,102,255
-gold=255,204,0
 
 # Diagram pixel (x, y) stands at client (406 + x, 310 + y).
 probe "diagram top-left" 406 310 "$white"
@@ -64,11 +42,11 @@ through() {
   [[ "$face" != "$white" ]] || fail "$name: the face beside the glyph at $beside,$y is white"
   probe "$name" "$x" "$y" "$face"
 }
-probe "Calculate: ellipse fill" 560 117 "$blue"
+probe "Calculate: ellipse fill" 560 117 "$calculate_blue"
 probe "Calculate: stroke of the first l" 599 115 "$red"
 through "Calculate: face through the top-left corner" 550 98 543
 through "Calculate: face through the bottom-right corner" 690 136 543
-probe "Exit: ellipse fill" 578 215 "$gold"
+probe "Exit: ellipse fill" 578 215 "$exit_gold"
 probe "Exit: stroke of the l" 611 215 "$black"
 through "Exit: face through the top-left corner" 564 201 559
 through "Exit: face through the bottom-right corner" 676 239 559

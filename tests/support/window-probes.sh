@@ -1,6 +1,63 @@
-# Sourced by the screenshot tests: find the program's window, photograph its
-# client area and check colours at points of it. Expects `out` (the output
-# folder) and a `fail` function.
+# Sourced by the screenshot tests: run the real program on a private X
+# server, find its window, photograph its client area and check colours at
+# points of it. Defines `fail`; the caller sets `out` through
+# begin_screenshot_test.
+source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The colours the probes look for, as r,g,b.
+silver=192,192,192
+aqua=0,255,255
+lime=0,255,0
+yellow=255,255,0
+red=255,0,0
+white=255,255,255
+black=0,0,0
+calculate_blue=51,102,255
+exit_gold=255,204,0
+
+# begin_screenshot_test OUTDIR: a clean output folder, a private X server
+# that is ended with everything else started on exit, and HOME and
+# XDG_RUNTIME_DIR inside the folder so that nothing is written elsewhere.
+begin_screenshot_test() {
+  out="$1"
+  mkdir -p "$out"
+  rm -f "$out"/*.png "$out"/*.txt "$out"/*.log
+  trap stop_started EXIT
+  start_private_display "$out" || fail "no X server"
+  export HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime"
+  mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts a small window manager and waits until it has taken the screen.
+start_window_manager() {
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  pids+=($!)
+  window_manager=yes
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+}
+
+# start_program PROGRAM: runs it and sets `program_pid`, `wid`, the client
+# geometry and $out/client.png, the first complete frame.
+start_program() {
+  "$1" >"$out/program.log" 2>&1 &
+  program_pid=$!
+  pids+=($program_pid)
+  find_vantrel_window
+  if [[ "${window_manager:-}" == yes ]]; then
+    # Wait until the window manager has framed it.
+    for _ in $(seq 100); do
+      xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+      sleep 0.1
+    done
+  fi
+  read_client_geometry
+  photograph_first_frame
+}
 
 # Sets `wid` to the visible window titled Vantrel.
 find_vantrel_window() {
@@ -24,10 +81,10 @@ read_client_geometry() {
 }
 client_field() { awk -F: -v k="$1" '$1 ~ k {gsub(/ /, "", $2); print $2}' <<<"$info"; }
 
-# The client area, 741 x 501 at left,top, into $out/client.png.
+# The client area, width x height at left,top, into $out/client.png.
 photograph_client() {
   import -window root "$out/screen.png"
-  convert "$out/screen.png" -crop "741x501+$left+$top" +repage "$out/client.png"
+  convert "$out/screen.png" -crop "${width}x${height}+$left+$top" +repage "$out/client.png"
 }
 
 # Photographs until the Exit glyph's gold shows on its button: the button is
@@ -35,7 +92,7 @@ photograph_client() {
 photograph_first_frame() {
   for _ in $(seq 50); do
     photograph_client
-    [[ "$(pixel 577 220)" == 255,204,0 ]] && return
+    [[ "$(pixel 577 220)" == "$exit_gold" ]] && return
     sleep 0.2
   done
 }

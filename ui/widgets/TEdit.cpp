@@ -12,22 +12,6 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setCursor(Qt::IBeamCursor);
 }
 
-void TEdit::setColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
-}
-
-QColor TEdit::color() const {
-    return palette().color(QPalette::Base);
-}
-
-void TEdit::setTextColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
-}
-
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();

@@ -10,10 +10,6 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    void setColor(const QColor& color);
-    QColor color() const;
-    void setTextColor(const QColor& color);
-
 protected:
     void focusInEvent(QFocusEvent* event) override;
 

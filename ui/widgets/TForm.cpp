@@ -5,13 +5,3 @@ TForm::TForm(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setAutoFillBackground(true);
 }
-
-void TForm::setColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-}
-
-QColor TForm::color() const {
-    return palette().color(QPalette::Window);
-}

@@ -9,7 +9,4 @@ class TForm : public QWidget {
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr);
-
-    void setColor(const QColor& color);
-    QColor color() const;
 };

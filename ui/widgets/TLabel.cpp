@@ -26,16 +26,6 @@ void TLabel::setAutoSize(bool on) {
     fitToText();
 }
 
-void TLabel::setColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-}
-
-QColor TLabel::color() const {
-    return palette().color(QPalette::Window);
-}
-
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)

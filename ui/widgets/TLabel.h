@@ -18,9 +18,6 @@ public:
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
 
-    void setColor(const QColor& color);
-    QColor color() const;
-
 protected:
     void changeEvent(QEvent* event) override;
 

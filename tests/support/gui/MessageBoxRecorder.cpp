@@ -1,10 +1,7 @@
-#include "MessageBoxRecorder.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,29 +25,4 @@ void expectDomainErrorBox(const vantrel::MessageBoxRequest& box) {
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
     EXPECT_EQ(box.owner, nullptr);
     EXPECT_TRUE(box.bringToFront);
-}
-
-ModalDialogWatchdog::ModalDialogWatchdog() {
-    timer_.setInterval(100);
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        ADD_FAILURE() << "unexpected modal dialog \"" << modal->windowTitle().toStdString() << "\"";
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
-    timer_.start();
-}
-
-void expectNoWindowLeft() {
-    QApplication::processEvents();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        ADD_FAILURE() << "window left open: \"" << window->windowTitle().toStdString() << "\"";
-        window->close();
-    }
 }

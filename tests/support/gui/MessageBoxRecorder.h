@@ -1,13 +1,10 @@
 #pragma once
 
-// Test stand-ins for the message boxes: a recorder that answers every box at
-// once, and a watchdog that fails the test on any modal dialog that did not
-// go through the recorder instead of letting it block.
+// A stand-in for the message boxes that records every box and answers it at
+// once, so that no box blocks a test.
 
-#include "QtPrinting.h"
+#include "tests/support/gui/QtPrinting.h"
 #include "ui/MessageBoxes.h"
-
-#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -33,16 +30,3 @@ private:
 // full stop, the program's file name as caption, the error icon, one OK, no
 // owner, modal to the whole program and raised to the front.
 void expectDomainErrorBox(const vantrel::MessageBoxRequest& box);
-
-class ModalDialogWatchdog {
-public:
-    ModalDialogWatchdog();
-    ModalDialogWatchdog(const ModalDialogWatchdog&) = delete;
-    ModalDialogWatchdog& operator=(const ModalDialogWatchdog&) = delete;
-
-private:
-    QTimer timer_;
-};
-
-// Fails the test for every top-level window still visible, then closes it.
-void expectNoWindowLeft();
