@@ -16,7 +16,7 @@ MessageBoxRequest domainErrorBoxRequest(const std::string& text) {
 
 void installDomainErrorBox() {
     setDomainErrorReporter(
-        [](const std::string& text) { showMessageBox(domainErrorBoxRequest(text)); });
+        [](const std::string& text, int) { showMessageBox(domainErrorBoxRequest(text)); });
 }
 
 void removeDomainErrorBox() {

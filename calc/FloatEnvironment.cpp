@@ -1,17 +1,15 @@
 #include "calc/FloatEnvironment.h"
 
-#include "calc/Exceptions.h"
-
 namespace vantrel {
 
-void raiseDivisionFault(long double dividend) {
+void raiseDivisionFault(Extended dividend, int step) {
     if (dividend == 0.0L)
-        throw EInvalidOp();
-    throw EZeroDivide();
+        throw EInvalidOp(step);
+    throw EZeroDivide(step);
 }
 
-void raiseOverflow() {
-    throw EOverflow();
+void raiseOverflow(int step) {
+    throw EOverflow(step);
 }
 
 } // namespace vantrel

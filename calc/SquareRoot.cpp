@@ -1,5 +1,7 @@
 #include "calc/SquareRoot.h"
 
+#include "calc/Hook.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +11,13 @@
 namespace vantrel {
 namespace {
 
-void reportToStandardError(const std::string& text) {
+void reportToStandardError(const std::string& text, int /*step*/) {
     std::cerr << text << '\n';
 }
 
-DomainErrorReporter& currentReporter() {
-    static DomainErrorReporter reporter = reportToStandardError;
-    return reporter;
+Hook<void(const std::string&, int)>& reporter() {
+    static Hook<void(const std::string&, int)> hook(reportToStandardError);
+    return hook;
 }
 
 std::string domainErrorText(const char* function) {
@@ -29,13 +31,11 @@ constexpr std::uint64_t kDomainNaNBits = 0x7FF8002000000000;
 } // namespace
 
 DomainErrorReporter setDomainErrorReporter(DomainErrorReporter reporter) {
-    if (!reporter)
-        reporter = reportToStandardError;
-    return std::exchange(currentReporter(), std::move(reporter));
+    return vantrel::reporter().install(std::move(reporter));
 }
 
-long double reportDomainError() {
-    currentReporter()(domainErrorText("sqrt"));
+Extended reportDomainError(int step) {
+    reporter()(domainErrorText("sqrt"), step);
     return std::bit_cast<double>(kDomainNaNBits);
 }
 

@@ -3,6 +3,8 @@
 // The entry rule: the whole text of an entry field to an extended-precision
 // number.
 
+#include "calc/Extended.h"
+
 #include <string_view>
 
 namespace vantrel {
@@ -15,6 +17,6 @@ namespace vantrel {
 // Raises EConvertError "'<text>' is not a valid floating point value" when the
 // text does not have that form or a step goes beyond the extended range.
 // Underflow is silent. Leaves no fault state behind.
-long double parseEntryText(std::string_view text, char decimalSeparator);
+Extended parseEntryText(std::string_view text, char decimalSeparator);
 
 } // namespace vantrel

@@ -1,30 +1,21 @@
 #include "numtext/ExactScaling.h"
 
+#include "numtext/Uint128.h"
+
 #include <array>
 #include <bit>
-#include <cstring>
 
 namespace vantrel {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-
-constexpr std::array<std::uint64_t, kExactScaleLimit + 1> kPowersOfFive = [] {
-    std::array<std::uint64_t, kExactScaleLimit + 1> powers{};
-    std::uint64_t power = 1;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 5;
-    }
-    return powers;
-}();
+static_assert(kExactScaleLimit <= kLargestFivePower64);
 
 // floor(2^128 / 5^k) for k >= 1: a multiplication by it stands in for the
 // slow 128-bit division.
 constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
     std::array<Uint128, kExactScaleLimit + 1> reciprocals{};
     for (std::size_t k = 1; k < reciprocals.size(); ++k)
-        reciprocals[k] = ~Uint128{0} / kPowersOfFive[k];
+        reciprocals[k] = ~Uint128{0} / kPowersOfFive64[k];
     return reciprocals;
 }();
 
@@ -38,24 +29,14 @@ Uint128 multiplyHigh(Uint128 a, Uint128 b) {
 }
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
-long double assemble(std::uint64_t significand, int exponent) {
-    const std::uint16_t biased = static_cast<std::uint16_t>(exponent + 16383);
-    long double value = 0.0L;
-    std::memcpy(&value, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &biased, sizeof biased);
-    return value;
-}
-
-int bitLength(Uint128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 128 - std::countl_zero(high)
-                     : 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+Extended assemble(std::uint64_t significand, int exponent) {
+    return extendedFromParts({false, static_cast<std::uint16_t>(exponent + 16383), significand});
 }
 
 // The exact product integer * 5^k * 2^k, cut to 64 bits.
-long double multiply(std::uint64_t integer, int k) {
+Extended multiply(std::uint64_t integer, int k) {
     const Uint128 product =
-        static_cast<Uint128>(integer) * kPowersOfFive[static_cast<std::size_t>(k)];
+        static_cast<Uint128>(integer) * kPowersOfFive64[static_cast<std::size_t>(k)];
     const int length = bitLength(product);
     if (length <= 64)
         return assemble(static_cast<std::uint64_t>(product) << (64 - length), length - 1 + k);
@@ -75,10 +56,10 @@ long double multiply(std::uint64_t integer, int k) {
 
 // integer / (5^k * 2^k): a 64-bit quotient of integer * 2^shift by 5^k and
 // the remainder decide the rounding.
-long double divide(std::uint64_t integer, int k) {
+Extended divide(std::uint64_t integer, int k) {
     if (k == 0)
         return multiply(integer, 0);
-    const std::uint64_t divisor = kPowersOfFive[static_cast<std::size_t>(k)];
+    const std::uint64_t divisor = kPowersOfFive64[static_cast<std::size_t>(k)];
     int shift =
         63 + static_cast<int>(std::bit_width(divisor)) - static_cast<int>(std::bit_width(integer));
     if ((static_cast<Uint128>(integer) << shift) < (static_cast<Uint128>(divisor) << 63))
@@ -106,7 +87,7 @@ long double divide(std::uint64_t integer, int k) {
 
 } // namespace
 
-long double scaleExactly(std::uint64_t integer, int scale) {
+Extended scaleExactly(std::uint64_t integer, int scale) {
     if (integer == 0)
         return 0.0L;
     return scale >= 0 ? multiply(integer, scale) : divide(integer, -scale);

@@ -2,6 +2,8 @@
 
 // Integer times a small power of ten, rounded once, without the x87 unit.
 
+#include "calc/Extended.h"
+
 #include <cstdint>
 
 namespace vantrel {
@@ -14,6 +16,6 @@ constexpr int kExactScaleLimit = 27;
 // the exact power gives. Needs integer < 2^63 and |scale| <= kExactScaleLimit;
 // the result is then always a normal number. Integer arithmetic only, so no
 // exception flag is raised and the control word plays no part.
-long double scaleExactly(std::uint64_t integer, int scale);
+Extended scaleExactly(std::uint64_t integer, int scale);
 
 } // namespace vantrel

@@ -25,11 +25,11 @@ std::string zeroText(int decimals, char decimalSeparator) {
 
 } // namespace
 
-std::string formatResultText(long double value, int decimals, char decimalSeparator) {
-    if (std::isnan(value))
+std::string formatResultText(Extended value, int decimals, char decimalSeparator) {
+    if (isNaN(value))
         return "NAN";
-    if (std::isinf(value))
-        return std::signbit(value) ? "-INF" : "INF";
+    if (isInf(value))
+        return signBit(value) ? "-INF" : "INF";
     if (value == 0.0L)
         return zeroText(decimals, decimalSeparator);
 
@@ -66,7 +66,7 @@ std::string formatResultText(long double value, int decimals, char decimalSepara
     if (count == 0)
         return zeroText(decimals, decimalSeparator);
 
-    const bool negative = std::signbit(value);
+    const bool negative = signBit(value);
     if (exponent > kPrecision) {
         // At most "-d.ddddddE4951".
         char text[24];

@@ -2,6 +2,8 @@
 
 // The result rule: a number to the text of a result label.
 
+#include "calc/Extended.h"
+
 #include <string>
 
 namespace vantrel {
@@ -10,6 +12,6 @@ namespace vantrel {
 // this program): "NAN", "INF", "-INF"; zero of either sign as "0" with
 // `decimals` zeros after the separator; magnitudes of 10^7 and more in the
 // exponent form "1.234568E7". No thousands separators, never "-0".
-std::string formatResultText(long double value, int decimals, char decimalSeparator);
+std::string formatResultText(Extended value, int decimals, char decimalSeparator);
 
 } // namespace vantrel

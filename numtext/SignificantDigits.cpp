@@ -1,5 +1,7 @@
 #include "numtext/SignificantDigits.h"
 
+#include "numtext/Uint128.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -12,28 +14,8 @@
 namespace vantrel {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
-
 constexpr std::uint64_t kTenTo17 = 100000000000000000;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000;
-
-// 5^k for every k whose power fits in 128 bits.
-constexpr int kLargestFivePower = 55;
-constexpr std::array<Uint128, kLargestFivePower + 1> kPowersOfFive = [] {
-    std::array<Uint128, kLargestFivePower + 1> powers{};
-    Uint128 power = 1;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 5;
-    }
-    return powers;
-}();
-
-int bitLength(Uint128 value) {
-    const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 128 - std::countl_zero(high)
-                     : 64 - std::countl_zero(static_cast<std::uint64_t>(value));
-}
 
 // magnitude * 10^scale rounded to an integer, to nearest with ties to even,
 // for magnitude = integer * 2^exponent; std::nullopt where 128 bits do not
@@ -69,7 +51,8 @@ std::optional<std::uint64_t> roundedTimesPowerOfTen(std::uint64_t integer, int e
     // integer * 2^(exponent - t) / 5^t with t = -scale; 5^t is odd, so no ties.
     const int t = -scale;
     const int shift = exponent - t;
-    if (t > 27 || shift < 0 || static_cast<int>(std::bit_width(integer)) + shift > 127)
+    if (t > kLargestFivePower64 || shift < 0 ||
+        static_cast<int>(std::bit_width(integer)) + shift > 127)
         return std::nullopt;
     const auto divisor = static_cast<std::uint64_t>(kPowersOfFive[static_cast<std::size_t>(t)]);
     const Uint128 dividend = static_cast<Uint128>(integer) << shift;
@@ -84,14 +67,10 @@ std::optional<std::uint64_t> roundedTimesPowerOfTen(std::uint64_t integer, int e
 // with the needed power of ten fits in 128 bits: every widened single from
 // about 10^-27 up.
 // Reads the bits in place, without the sign, rather than storing a copy.
-std::optional<SignificantDigits> digitsExactly(const long double& value) {
-    std::uint64_t integer = 0;
-    std::uint16_t biasedExponent = 0;
-    std::memcpy(&integer, &value, sizeof integer);
-    std::memcpy(&biasedExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-                sizeof biasedExponent);
-    biasedExponent &= 0x7FFF;
-    int exponent = (biasedExponent == 0 ? 1 : biasedExponent) - 16383 - 63;
+std::optional<SignificantDigits> digitsExactly(const Extended& value) {
+    const ExtendedParts parts = partsOf(value);
+    std::uint64_t integer = parts.significand;
+    int exponent = (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63;
     const int zeros = std::countr_zero(integer);
     integer >>= zeros;
     exponent += zeros;
@@ -146,7 +125,7 @@ SignificantDigits digitsByLibrary(long double magnitude) {
 
 } // namespace
 
-SignificantDigits significantDigits(long double value) {
+SignificantDigits significantDigits(Extended value) {
     if (const std::optional<SignificantDigits> exact = digitsExactly(value))
         return *exact;
     return digitsByLibrary(std::fabs(value));

@@ -2,19 +2,25 @@
 // for Example 1; run with --benchmark_repetitions=20 and read the median.
 
 #include "calc/CalculateConverter.h"
+#include "calc/ConverterQuantities.h"
 #include "calc/Exceptions.h"
+#include "calc/FloatEnvironment.h"
 #include "calc/SquareRoot.h"
-#include "tests/calc/support/ExampleDesigns.h"
+#include "numtext/EntryRule.h"
+#include "numtext/ResultRule.h"
+#include "tests/support/ExampleDesigns.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 using vantrel::ConverterInputs;
 
-using vantrel::calctest::kExample1;
+using vantrel::test::kExample1;
 
 void runDesign(benchmark::State& state, ConverterInputs inputs) {
     for (auto _ : state) {
@@ -31,13 +37,37 @@ BENCHMARK(Example1);
 // The first root reports a domain error (to a silent reporter here), and NaN
 // runs through the rest.
 void FirstRootNegative(benchmark::State& state) {
-    vantrel::setDomainErrorReporter([](const std::string&) {});
+    vantrel::setDomainErrorReporter([](const std::string&, int) {});
     ConverterInputs inputs = kExample1;
     inputs.supplyVoltage = 0.8f;
     runDesign(state, inputs);
     vantrel::setDomainErrorReporter(nullptr);
 }
 BENCHMARK(FirstRootNegative);
+
+// A whole press without the window: the seventeen entry texts through the
+// entry rule and the single store, the calculation, and the twelve results
+// through the result rule, field by field as the quantities table lists them.
+void Example1FromTexts(benchmark::State& state) {
+    std::array<std::string, vantrel::kInputQuantities.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g",
+                      static_cast<double>(kExample1.*vantrel::kInputQuantities[i].member));
+        texts[i] = text;
+    }
+    for (auto _ : state) {
+        ConverterInputs inputs{};
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            inputs.*vantrel::kInputQuantities[i].member =
+                vantrel::storeSingle(vantrel::parseEntryText(texts[i], '.'));
+        const vantrel::ConverterResults results = vantrel::calculateConverter(inputs);
+        for (const vantrel::ResultQuantity& quantity : vantrel::kResultQuantities)
+            benchmark::DoNotOptimize(
+                vantrel::formatResultText(results.*quantity.member, quantity.decimals, '.'));
+    }
+}
+BENCHMARK(Example1FromTexts);
 
 // A fault: dominated by throwing the exception, for comparison only.
 void FaultInStep2(benchmark::State& state) {

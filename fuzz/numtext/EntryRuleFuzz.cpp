@@ -5,9 +5,8 @@
 #include "numtext/EntryRule.h"
 
 #include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
-#include "numtext/X87FlagsGuard.h"
-#include "tests/numtext/reference/EntryRuleReference.h"
+#include "calc/X87Environment.h"
+#include "tests/support/reference/EntryRuleReference.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::uint16_t controlWord = vantrel::x87ControlWord();
-    const std::uint16_t flags = vantrel::X87FlagsGuard::flags();
+    const std::uint16_t flags = vantrel::x87StatusFlags();
     std::optional<long double> number;
     try {
         number = vantrel::parseEntryText(text, separator);
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (...) {
         fail("an error other than EConvertError", text);
     }
-    if (vantrel::x87ControlWord() != controlWord || vantrel::X87FlagsGuard::flags() != flags)
+    if (vantrel::x87ControlWord() != controlWord || vantrel::x87StatusFlags() != flags)
         fail("x87 state changed", text);
 
     const std::optional<long double> expected = vantrel::reference::entryRule(text, separator);

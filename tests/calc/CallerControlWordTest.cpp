@@ -4,11 +4,11 @@
 
 #include "calc/CalculateConverter.h"
 #include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
-#include "tests/calc/support/ExampleDesigns.h"
-#include "tests/calc/support/ExtendedBits.h"
+#include "calc/X87Environment.h"
+#include "tests/support/ExampleDesigns.h"
+#include "tests/support/ExtendedBits.h"
 
-#include "tests/calc/support/ObservedCalculation.h"
+#include "tests/support/ObservedCalculation.h"
 
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
@@ -17,12 +17,8 @@
 #include <cstdint>
 #include <string>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
-
-void loadControlWord(std::uint16_t word) {
-    asm volatile("fldcw %0" : : "m"(word) : "memory");
-}
 
 // Leaves the caller's control word in force for one test, then restores the
 // one the test started with.
@@ -30,9 +26,9 @@ class CallerControlWord : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     void SetUp() override {
         original_ = x87ControlWord();
-        loadControlWord(GetParam());
+        loadX87ControlWord(GetParam());
     }
-    void TearDown() override { loadControlWord(original_); }
+    void TearDown() override { loadX87ControlWord(original_); }
 
 private:
     std::uint16_t original_ = 0;
@@ -120,7 +116,8 @@ TEST_P(CallerSseControl, ResultsAreThoseOfTheDefault) {
     EXPECT_EQ(controlBits(), callers);
     const Outcome tinyHere = observeCalculation(subnormalLoadPower());
     EXPECT_EQ(tinyHere, tiny);
-    EXPECT_EQ(tinyHere.results[0], 0x000116C2u); // 1e-20 squared, subnormal
+    EXPECT_EQ(tinyHere.results[resultIndex(&ConverterResults::loadPower)],
+              0x000116C2u); // 1e-20 squared, subnormal
     EXPECT_EQ(controlBits(), callers);
 }
 
@@ -140,4 +137,4 @@ INSTANTIATE_TEST_SUITE_P(Masked, CallerSseControl,
                          });
 
 } // namespace
-} // namespace vantrel::calctest
+} // namespace vantrel::test

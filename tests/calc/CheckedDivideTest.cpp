@@ -3,7 +3,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
-#include "tests/calc/support/ExtendedBits.h"
+#include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 namespace vantrel {
 namespace {
 
-using calctest::ExtendedBits;
-using calctest::extendedBits;
+using test::ExtendedBits;
+using test::extendedBits;
 
 enum class Expect { quotient, invalidOp, zeroDivide };
 

@@ -1,7 +1,7 @@
 // The two worked designs, bit for bit in the stored singles.
 
-#include "tests/calc/support/ExampleDesigns.h"
-#include "tests/calc/support/ObservedCalculation.h"
+#include "tests/support/ExampleDesigns.h"
+#include "tests/support/ObservedCalculation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
 
 struct ExampleCase {
@@ -32,7 +32,8 @@ TEST_P(Examples, StoredSinglesMatchBitForBit) {
     ASSERT_EQ(outcome.fault, Fault::none) << describe(outcome);
     EXPECT_TRUE(outcome.domainReports.empty());
     EXPECT_EQ(outcome.results, row.results) << describe(outcome);
-    EXPECT_EQ(outcome.results[9], std::bit_cast<std::uint32_t>(row.inputs.baseEmitterVoltage));
+    EXPECT_EQ(outcome.results[resultIndex(&ConverterResults::baseWindingVoltage)],
+              std::bit_cast<std::uint32_t>(row.inputs.baseEmitterVoltage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Worked, Examples,
@@ -73,4 +74,4 @@ INSTANTIATE_TEST_SUITE_P(Worked, Examples,
                          });
 
 } // namespace
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -2,39 +2,34 @@
 // which step, how many domain reports, and what the results then hold.
 
 #include "calc/CalculateConverter.h"
+#include "calc/ConverterQuantities.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
-#include "tests/calc/support/ExampleDesigns.h"
-#include "tests/calc/support/ObservedCalculation.h"
-#include "tests/calc/support/ReporterScope.h"
+#include "tests/support/ExampleDesigns.h"
+#include "tests/support/ObservedCalculation.h"
+#include "tests/support/ReporterScope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
 
-// Result positions, L1..L12.
-enum Result : int {
-    loadPower,
-    peakCollectorCurrent,
-    minBaseCurrent,
-    primaryInductance,
-    meanPathLength,
-    coreCrossSection,
-    computedPrimaryTurns,
-    resistorR1,
-    primaryVoltage,
-    baseWindingVoltage,
-    tv2Winding2Voltage,
-    computedFrequency,
-};
+// A result by its member; its position and name come from the quantities
+// table.
+using ResultMember = float ConverterResults::*;
+using R = ConverterResults;
+
+std::string_view nameOf(ResultMember member) {
+    return kResultQuantities[resultIndex(member)].name;
+}
 
 // The square root's NaN 7FF8002000000000 as a stored single.
 constexpr std::uint32_t kStoredNaN = 0x7FC00100;
@@ -66,9 +61,9 @@ struct FinishingCase {
     std::string name;
     ConverterInputs inputs;
     std::vector<int> domainReportSteps;
-    std::vector<Result> notANumber;
-    std::vector<Result> asExample1;
-    std::vector<std::pair<Result, std::uint32_t>> values;
+    std::vector<ResultMember> notANumber;
+    std::vector<ResultMember> asExample1;
+    std::vector<std::pair<ResultMember, std::uint32_t>> values;
 };
 
 void PrintTo(const FinishingCase& row, std::ostream* out) {
@@ -85,19 +80,22 @@ TEST_P(FurtherCases, FinishesWithNaNResults) {
     EXPECT_EQ(reportStepsOf(outcome), row.domainReportSteps);
     ASSERT_EQ(row.notANumber.size() + row.asExample1.size() + row.values.size(), 12u)
         << "every result accounted for";
-    for (Result r : row.notANumber)
-        EXPECT_EQ(outcome.results[r], kStoredNaN) << "result " << r;
-    for (Result r : row.asExample1)
-        EXPECT_EQ(outcome.results[r], example1Outcome().results[r]) << "result " << r;
+    for (ResultMember r : row.notANumber)
+        EXPECT_EQ(outcome.results[resultIndex(r)], kStoredNaN) << nameOf(r);
+    for (ResultMember r : row.asExample1)
+        EXPECT_EQ(outcome.results[resultIndex(r)], example1Outcome().results[resultIndex(r)])
+            << nameOf(r);
     for (const auto& [r, bits] : row.values)
-        EXPECT_EQ(outcome.results[r], bits) << "result " << r;
+        EXPECT_EQ(outcome.results[resultIndex(r)], bits) << nameOf(r);
 }
 
-const std::vector<Result> kFirstRootNaN{minBaseCurrent, primaryInductance, computedPrimaryTurns,
-                                        tv2Winding2Voltage, computedFrequency};
-const std::vector<Result> kFirstRootKept{loadPower,  meanPathLength, coreCrossSection,
-                                         resistorR1, primaryVoltage, baseWindingVoltage};
-const std::vector<Result> kSecondRootNaN{computedPrimaryTurns, computedFrequency};
+const std::vector<ResultMember> kFirstRootNaN{&R::minBaseCurrent, &R::primaryInductance,
+                                              &R::computedPrimaryTurns, &R::tv2Winding2Voltage,
+                                              &R::computedFrequency};
+const std::vector<ResultMember> kFirstRootKept{&R::loadPower,        &R::meanPathLength,
+                                               &R::coreCrossSection, &R::resistorR1,
+                                               &R::primaryVoltage,   &R::baseWindingVoltage};
+const std::vector<ResultMember> kSecondRootNaN{&R::computedPrimaryTurns, &R::computedFrequency};
 
 INSTANTIATE_TEST_SUITE_P(
     Finishing, FurtherCases,
@@ -107,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {3},
                       kFirstRootNaN,
                       kFirstRootKept,
-                      {{peakCollectorCurrent, kMinus150}}},
+                      {{&R::peakCollectorCurrent, kMinus150}}},
         // Step 5's divisor is NaN, not zero.
         FinishingCase{"SupplyBelowTwiceSaturationAndFrequencyZero",
                       example1With([](ConverterInputs& in) {
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {3},
                       kFirstRootNaN,
                       kFirstRootKept,
-                      {{peakCollectorCurrent, kMinus150}}},
+                      {{&R::peakCollectorCurrent, kMinus150}}},
         // The second root gets the first one's NaN and reports nothing.
         FinishingCase{"SupplyBelowTwiceSaturationAndDiametersSwapped",
                       example1With([](ConverterInputs& in) {
@@ -127,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                       {3},
                       kFirstRootNaN,
-                      {loadPower, meanPathLength, resistorR1, primaryVoltage, baseWindingVoltage},
-                      {{peakCollectorCurrent, kMinus150}, {coreCrossSection, kMinus6}}},
+                      {&R::loadPower, &R::meanPathLength, &R::resistorR1, &R::primaryVoltage,
+                       &R::baseWindingVoltage},
+                      {{&R::peakCollectorCurrent, kMinus150}, {&R::coreCrossSection, kMinus6}}},
         FinishingCase{"DiametersSwapped",
                       example1With([](ConverterInputs& in) {
                           in.coreOuterDiameter = 6.0f;
@@ -136,17 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                       }),
                       {9},
                       kSecondRootNaN,
-                      {loadPower, peakCollectorCurrent, minBaseCurrent, primaryInductance,
-                       meanPathLength, resistorR1, primaryVoltage, baseWindingVoltage,
-                       tv2Winding2Voltage},
-                      {{coreCrossSection, kMinus6}}},
+                      {&R::loadPower, &R::peakCollectorCurrent, &R::minBaseCurrent,
+                       &R::primaryInductance, &R::meanPathLength, &R::resistorR1,
+                       &R::primaryVoltage, &R::baseWindingVoltage, &R::tv2Winding2Voltage},
+                      {{&R::coreCrossSection, kMinus6}}},
         FinishingCase{"NegativePermeability",
                       example1With([](ConverterInputs& in) { in.corePermeability = -0.0025f; }),
                       {9},
                       kSecondRootNaN,
-                      {loadPower, peakCollectorCurrent, minBaseCurrent, primaryInductance,
-                       meanPathLength, coreCrossSection, resistorR1, primaryVoltage,
-                       baseWindingVoltage, tv2Winding2Voltage},
+                      {&R::loadPower, &R::peakCollectorCurrent, &R::minBaseCurrent,
+                       &R::primaryInductance, &R::meanPathLength, &R::coreCrossSection,
+                       &R::resistorR1, &R::primaryVoltage, &R::baseWindingVoltage,
+                       &R::tv2Winding2Voltage},
                       {}}),
     [](const ::testing::TestParamInfo<FinishingCase>& info) { return info.param.name; });
 
@@ -177,7 +177,7 @@ TEST_P(FaultingDesigns, FaultAndItsStep) {
 // The fault leaves as the one error class of its kind, with its message.
 TEST_P(FaultingDesigns, RaisedAsItsOwnErrorClass) {
     const FaultingCase& row = GetParam();
-    const ReporterScope quiet([](const std::string&) {});
+    const ReporterScope quiet([](const std::string&, int) {});
     const std::type_info& expected = row.fault == Fault::invalidOperation ? typeid(EInvalidOp)
                                      : row.fault == Fault::divisionByZero ? typeid(EZeroDivide)
                                                                           : typeid(EOverflow);
@@ -256,4 +256,4 @@ TEST(FurtherCases, NextCalculationIsUnaffected) {
 }
 
 } // namespace
-} // namespace vantrel::calctest
+} // namespace vantrel::test

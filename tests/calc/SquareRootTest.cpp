@@ -2,8 +2,8 @@
 // report for negative arguments.
 
 #include "calc/SquareRoot.h"
-#include "tests/calc/support/ExtendedBits.h"
-#include "tests/calc/support/ReporterScope.h"
+#include "tests/support/ExtendedBits.h"
+#include "tests/support/ReporterScope.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 namespace vantrel {
 namespace {
 
-using calctest::ExtendedBits;
-using calctest::extendedBits;
+using test::ExtendedBits;
+using test::extendedBits;
 
 struct RootCase {
     std::string name;
@@ -38,12 +38,17 @@ class SquareRoot : public ::testing::TestWithParam<RootCase> {};
 TEST_P(SquareRoot, RootAndReport) {
     const RootCase& row = GetParam();
     std::vector<std::string> reports;
-    const calctest::ReporterScope reporter(
-        [&reports](const std::string& text) { reports.push_back(text); });
-    const long double root = vantrel::sqrt(std::bit_cast<double>(row.argument));
+    std::vector<int> steps;
+    const test::ReporterScope reporter([&reports, &steps](const std::string& text, int step) {
+        reports.push_back(text);
+        steps.push_back(step);
+    });
+    // The report carries the step the caller names.
+    const Extended root = vantrel::sqrt(std::bit_cast<double>(row.argument), 7);
     EXPECT_EQ(extendedBits(root), row.root);
     if (row.reported) {
         EXPECT_EQ(reports, std::vector<std::string>{"sqrt: DOMAIN error"});
+        EXPECT_EQ(steps, std::vector<int>{7});
         EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(root)), 0x7FF8002000000000u);
     } else {
         EXPECT_TRUE(reports.empty());

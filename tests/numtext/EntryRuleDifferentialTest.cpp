@@ -2,9 +2,9 @@
 
 #include "calc/Exceptions.h"
 #include "tests/numtext/EntryTextGenerator.h"
-#include "tests/numtext/ExtendedBits.h"
-#include "tests/numtext/TestSeed.h"
-#include "tests/numtext/reference/EntryRuleReference.h"
+#include "tests/support/ExtendedBits.h"
+#include "tests/support/Seeds.h"
+#include "tests/support/reference/EntryRuleReference.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace vantrel {
 namespace {
 
 std::string outcome(const std::optional<long double>& number) {
-    return number ? test::extendedBits(*number) : "rejected";
+    return number ? test::toString(test::extendedBits(*number)) : "rejected";
 }
 
 std::optional<long double> entryRule(const std::string& text, char separator) {

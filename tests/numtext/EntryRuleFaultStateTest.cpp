@@ -1,9 +1,8 @@
 #include "numtext/EntryRule.h"
 
 #include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
-#include "tests/numtext/ExtendedBits.h"
-#include "tests/numtext/X87State.h"
+#include "calc/X87Environment.h"
+#include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@ namespace vantrel {
 namespace {
 
 using test::extendedBits;
+using test::toString;
 
 // Texts whose conversion raises inexact, underflow, denormal-operand and
 // overflow conditions, accepted and rejected.
@@ -36,8 +36,8 @@ void PrintTo(const CallerState& state, std::ostream* out) {
 class FaultState : public testing::TestWithParam<CallerState> {
 protected:
     void TearDown() override {
-        test::setStatusFlags(0);
-        test::loadControlWord(ExtendedPrecisionScope::kControlWord);
+        setX87StatusFlags(0);
+        loadX87ControlWord(ExtendedPrecisionScope::kControlWord);
     }
 };
 
@@ -50,25 +50,25 @@ TEST_P(FaultState, IsTheCallersAfterEveryText) {
         SCOPED_TRACE(text);
         std::string expected = "rejected";
         try {
-            expected = extendedBits(parseEntryText(text, '.'));
+            expected = toString(extendedBits(parseEntryText(text, '.')));
         } catch (const EConvertError&) {
         }
-        test::setStatusFlags(0);
-        test::loadControlWord(ExtendedPrecisionScope::kControlWord);
-        test::setStatusFlags(caller.flags);
-        test::loadControlWord(caller.controlWord);
+        setX87StatusFlags(0);
+        loadX87ControlWord(ExtendedPrecisionScope::kControlWord);
+        setX87StatusFlags(caller.flags);
+        loadX87ControlWord(caller.controlWord);
         // Reserved bits read back as the unit has them.
         const std::uint16_t callerControlWord = x87ControlWord();
         std::string got = "rejected";
         try {
-            got = extendedBits(parseEntryText(text, '.'));
+            got = toString(extendedBits(parseEntryText(text, '.')));
         } catch (const EConvertError&) {
         }
         const std::uint16_t controlWord = x87ControlWord();
-        const std::uint16_t flags = test::statusFlags();
+        const std::uint16_t flags = x87StatusFlags();
         const int fenvFlags = std::fetestexcept(FE_ALL_EXCEPT);
-        test::setStatusFlags(0);
-        test::loadControlWord(ExtendedPrecisionScope::kControlWord);
+        setX87StatusFlags(0);
+        loadX87ControlWord(ExtendedPrecisionScope::kControlWord);
         EXPECT_EQ(controlWord, callerControlWord);
         EXPECT_EQ(flags, caller.flags);
         EXPECT_EQ(fenvFlags, caller.flags & FE_ALL_EXCEPT);

@@ -3,7 +3,7 @@
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "numtext/ResultRule.h"
-#include "tests/numtext/ExtendedBits.h"
+#include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "numtext/ExactScaling.h"
 
 #include "calc/FloatEnvironment.h"
-#include "tests/numtext/ExtendedBits.h"
-#include "tests/numtext/TestSeed.h"
+#include "tests/support/ExtendedBits.h"
+#include "tests/support/Seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(ExactScaling, MatchesTheUnitOnRandomIntegers) {
         const std::uint64_t integer = (random() >> 1) >> (random() % 63);
         const int scale =
             static_cast<int>(random() % (2 * kExactScaleLimit + 1)) - kExactScaleLimit;
-        const std::string got = extendedBits(scaleExactly(integer, scale));
-        const std::string expected = extendedBits(onTheUnit(integer, scale));
+        const test::ExtendedBits got = extendedBits(scaleExactly(integer, scale));
+        const test::ExtendedBits expected = extendedBits(onTheUnit(integer, scale));
         if (got != expected && ++mismatches <= 20)
             ADD_FAILURE() << integer << " scale " << scale << ": " << got << ", unit " << expected;
     }
@@ -59,8 +59,8 @@ TEST(ExactScaling, MatchesTheUnitNearTies) {
                 const std::uint64_t integer = (base - delta) & ((std::uint64_t{1} << 63) - 1);
                 if (integer == 0)
                     continue;
-                const std::string got = extendedBits(scaleExactly(integer, scale));
-                const std::string expected = extendedBits(onTheUnit(integer, scale));
+                const test::ExtendedBits got = extendedBits(scaleExactly(integer, scale));
+                const test::ExtendedBits expected = extendedBits(onTheUnit(integer, scale));
                 if (got != expected && ++mismatches <= 20)
                     ADD_FAILURE() << integer << " scale " << scale << ": " << got << ", unit "
                                   << expected;

@@ -1,9 +1,9 @@
 #include "numtext/ResultRule.h"
 
 #include "numtext/SignificantDigits.h"
-#include "tests/numtext/ExtendedBits.h"
-#include "tests/numtext/TestSeed.h"
-#include "tests/numtext/reference/ResultRuleReference.h"
+#include "tests/support/ExtendedBits.h"
+#include "tests/support/Seeds.h"
+#include "tests/support/reference/ResultRuleReference.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +144,8 @@ TEST(AgainstReference, ExtendedFromRandomBits) {
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t significand = random() | (1ull << 63);
         const std::uint16_t exponent = static_cast<std::uint16_t>(random() % 0x7FFF);
-        comparison.check(test::extendedFromBits(random() & 1, exponent,
-                                                exponent == 0 ? significand >> 1 : significand));
+        comparison.check(extendedFromParts(
+            {(random() & 1) != 0, exponent, exponent == 0 ? significand >> 1 : significand}));
         // Near the places where label texts change: 10^k for small k.
         const int k = static_cast<int>(random() % 30) - 10;
         const long double near =

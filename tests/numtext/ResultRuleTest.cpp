@@ -1,6 +1,6 @@
 #include "numtext/ResultRule.h"
 
-#include "tests/numtext/ExtendedBits.h"
+#include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>
 

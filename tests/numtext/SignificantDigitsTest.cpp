@@ -1,6 +1,6 @@
 #include "numtext/SignificantDigits.h"
 
-#include "tests/numtext/X87State.h"
+#include "calc/X87Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ class Digits : public testing::TestWithParam<DigitsRow> {};
 // Both the integer path and the library path; neither may leave a flag.
 TEST_P(Digits, AreExactAndRaiseNoFlag) {
     const DigitsRow& row = GetParam();
-    test::setStatusFlags(0);
+    setX87StatusFlags(0);
     std::feclearexcept(FE_ALL_EXCEPT);
     const SignificantDigits got = significantDigits(row.value);
-    EXPECT_EQ(test::statusFlags(), 0);
+    EXPECT_EQ(x87StatusFlags(), 0);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_EQ(std::to_string(got.digits), row.digits);
     EXPECT_EQ(got.exponent, row.exponent);

@@ -1,8 +1,8 @@
 #include "tests/calc/differential/DesignGenerator.h"
 
-#include "tests/calc/reference/ReferenceCalculation.h"
-#include "tests/calc/support/ExampleDesigns.h"
-#include "tests/calc/support/InputFields.h"
+#include "calc/ConverterQuantities.h"
+#include "tests/support/ExampleDesigns.h"
+#include "tests/support/reference/ReferenceCalculation.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
 
 // SplitMix64: small, fast and the same on every platform, unlike the standard
@@ -59,7 +59,7 @@ enum Field : int {
 };
 
 float& at(ConverterInputs& in, int field) {
-    return in.*kInputFields[field].member;
+    return in.*kInputQuantities[field].member;
 }
 
 // A value as a user types it: a few significant decimal digits.
@@ -212,9 +212,9 @@ void aimAtThreshold(ConverterInputs& in, Random& random) {
     const long double target = targetMagnitude(random, step != 6 && step != 7);
 
     const auto finite = [](const ConverterInputs& design) {
-        return std::all_of(kInputFields.begin(), kInputFields.end(), [&](const InputField& field) {
-            return std::isfinite(design.*field.member);
-        });
+        return std::all_of(
+            kInputQuantities.begin(), kInputQuantities.end(),
+            [&](const InputQuantity& field) { return std::isfinite(design.*field.member); });
     };
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::vector<double> weights;
@@ -351,11 +351,11 @@ ConverterInputs generateDesign(DesignFamily family, std::uint64_t seed, std::uin
     ConverterInputs in = design(family, random);
     // An entry beyond the single range never reaches the calculation: storing
     // it faults in the caller.
-    for (const InputField& field : kInputFields) {
+    for (const InputQuantity& field : kInputQuantities) {
         if (std::isinf(in.*field.member))
             in.*field.member = std::copysign(std::numeric_limits<float>::max(), in.*field.member);
     }
     return in;
 }
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 
 enum class DesignFamily {
     realistic,      // both examples varied within a factor of two, often as typed decimals
@@ -23,4 +23,4 @@ std::string_view familyName(DesignFamily family);
 
 ConverterInputs generateDesign(DesignFamily family, std::uint64_t seed, std::uint64_t index);
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -3,8 +3,9 @@
 // every domain report with its step and text.
 
 #include "tests/calc/differential/DesignGenerator.h"
-#include "tests/calc/reference/ReferenceCalculation.h"
-#include "tests/calc/support/ObservedCalculation.h"
+#include "tests/support/ObservedCalculation.h"
+#include "tests/support/Seeds.h"
+#include "tests/support/reference/ReferenceCalculation.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
 
 struct DifferentialRun {
@@ -58,13 +59,6 @@ std::vector<const char*> storedBoundaries(const Outcome& outcome) {
     return found;
 }
 
-// Another seed can be tried without a rebuild; the one used is always printed.
-std::uint64_t seedFor(const DifferentialRun& run) {
-    if (const char* text = std::getenv("VANTREL_DIFFERENTIAL_SEED"))
-        return std::strtoull(text, nullptr, 0) ^ run.seed;
-    return run.seed;
-}
-
 void PrintTo(const DifferentialRun& run, std::ostream* out) {
     *out << familyName(run.family) << " seed " << run.seed << ", " << run.cases << " designs";
 }
@@ -73,10 +67,9 @@ class Differential : public ::testing::TestWithParam<DifferentialRun> {};
 
 TEST_P(Differential, MatchesReference) {
     const DifferentialRun& run = GetParam();
-    const std::uint64_t seed = seedFor(run);
+    const std::uint64_t seed = fixedSeed(run.seed);
     std::printf("family %s, seed 0x%016llX, %d designs\n", familyName(run.family).data(),
                 static_cast<unsigned long long>(seed), run.cases);
-    RecordProperty("seed", std::to_string(seed));
 
     std::map<std::string, int> reached;
     int mismatches = 0;
@@ -140,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -9,10 +9,10 @@
 // Test code only.
 
 #include "calc/ConverterInputs.h"
-#include "tests/calc/support/Outcome.h"
+#include "tests/support/Outcome.h"
 
 namespace vantrel::reference {
 
-calctest::Outcome referenceCalculation(const ConverterInputs& inputs);
+test::Outcome referenceCalculation(const ConverterInputs& inputs);
 
 } // namespace vantrel::reference

@@ -5,6 +5,7 @@
 // compared field by field.
 
 #include "calc/ConverterInputs.h"
+#include "calc/ConverterResults.h"
 
 #include <array>
 #include <cstddef>
@@ -12,18 +13,21 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 
 enum class Fault { none, invalidOperation, divisionByZero, overflow };
 
 const char* faultName(Fault fault);
 
 // The steps whose value is stored in single precision, in the order the
-// stores happen; step 12 is a plain copy and stores nothing. A calculation
-// that stopped after n completed stores stopped in step kStoringSteps[n].
+// stores happen; step 12 is a plain copy and stores nothing.
 inline constexpr std::array<int, 13> kStoringSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14};
 
-int stepAfterStores(std::size_t completedStores);
+// The position of a result among L1..L12, as the quantities table has it.
+std::size_t resultIndex(float ConverterResults::*member);
+
+// The bit patterns of the twelve results, L1 first.
+std::array<std::uint32_t, 12> resultBits(const ConverterResults& results);
 
 struct DomainReport {
     int step;
@@ -49,4 +53,4 @@ struct Outcome {
 std::string describe(const Outcome& outcome);
 std::string describe(const ConverterInputs& inputs);
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

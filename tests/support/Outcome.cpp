@@ -1,12 +1,12 @@
-#include "tests/calc/support/Outcome.h"
+#include "tests/support/Outcome.h"
 
-#include "tests/calc/support/InputFields.h"
+#include "calc/ConverterQuantities.h"
 
 #include <bit>
 #include <cstdio>
 #include <stdexcept>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 namespace {
 
 std::string bitsAndValue(std::uint32_t bits) {
@@ -32,10 +32,18 @@ const char* faultName(Fault fault) {
     return "?";
 }
 
-int stepAfterStores(std::size_t completedStores) {
-    if (completedStores >= kStoringSteps.size())
-        throw std::logic_error("a fault after the last store");
-    return kStoringSteps[completedStores];
+std::size_t resultIndex(float ConverterResults::*member) {
+    for (std::size_t i = 0; i < kResultQuantities.size(); ++i)
+        if (kResultQuantities[i].member == member)
+            return i;
+    throw std::logic_error("not a member of the quantities table");
+}
+
+std::array<std::uint32_t, 12> resultBits(const ConverterResults& results) {
+    std::array<std::uint32_t, 12> bits{};
+    for (std::size_t i = 0; i < kResultQuantities.size(); ++i)
+        bits[i] = std::bit_cast<std::uint32_t>(results.*kResultQuantities[i].member);
+    return bits;
 }
 
 std::string describe(const Outcome& outcome) {
@@ -52,20 +60,23 @@ std::string describe(const Outcome& outcome) {
             "\n  step " + std::to_string(kStoringSteps[i]) + ": " + bitsAndValue(outcome.stores[i]);
     if (outcome.fault == Fault::none) {
         text += "\nresults:";
-        for (std::uint32_t bits : outcome.results)
-            text += "\n  " + bitsAndValue(bits);
+        for (std::size_t i = 0; i < kResultQuantities.size(); ++i) {
+            text += "\n  ";
+            text += kResultQuantities[i].name;
+            text += " = " + bitsAndValue(outcome.results[i]);
+        }
     }
     return text;
 }
 
 std::string describe(const ConverterInputs& inputs) {
     std::string text;
-    for (const InputField& field : kInputFields) {
+    for (const InputQuantity& quantity : kInputQuantities) {
         text += "  ";
-        text += field.name;
-        text += " = " + bitsAndValue(std::bit_cast<std::uint32_t>(inputs.*field.member)) + "\n";
+        text += quantity.name;
+        text += " = " + bitsAndValue(std::bit_cast<std::uint32_t>(inputs.*quantity.member)) + "\n";
     }
     return text;
 }
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -5,7 +5,7 @@
 
 #include "calc/ConverterInputs.h"
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 
 inline constexpr ConverterInputs kExample1{
     .loadCurrent = 1.0f,
@@ -47,4 +47,4 @@ inline constexpr ConverterInputs kExample2{
     .coreFillFactor = 90.0f,
 };
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

@@ -1,6 +1,6 @@
-#include "tests/numtext/reference/ResultRuleReference.h"
+#include "tests/support/reference/ResultRuleReference.h"
 
-#include "tests/numtext/reference/ExtendedRange.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <mpfr.h>
 
@@ -24,40 +24,30 @@ std::string zero(int decimals, char separator) {
 
 } // namespace
 
-Digits significantDigits(long double value) {
-    mpfr_t x;
-    mpfr_init2(x, 64);
-    mpfr_set_ld(x, value, MPFR_RNDN);
-    mpfr_abs(x, x, MPFR_RNDN);
-    mpfr_exp_t exponent = 0;
-    char* text = mpfr_get_str(nullptr, &exponent, 10, 18, x, MPFR_RNDN);
-    Digits digits{text, static_cast<int>(exponent)};
-    mpfr_free_str(text);
-    mpfr_clear(x);
+Digits significantDigits(Extended value) {
+    Number x(64);
+    setExtended(x.get(), value);
+    Digits digits;
+    digits.digits = decimalDigits(x.get(), 18, digits.exponent);
     return digits;
 }
 
 std::string exactDigits(float value) {
-    mpfr_t x;
-    mpfr_init2(x, 64);
-    mpfr_set_flt(x, value, MPFR_RNDN);
-    mpfr_abs(x, x, MPFR_RNDN);
-    mpfr_exp_t exponent = 0;
+    Number x(64);
+    mpfr_set_flt(x.get(), value, MPFR_RNDN);
+    int exponent = 0;
     // A single has at most 105 significant digits.
-    char* text = mpfr_get_str(nullptr, &exponent, 10, 120, x, MPFR_RNDN);
-    std::string digits = text;
-    mpfr_free_str(text);
-    mpfr_clear(x);
+    std::string digits = decimalDigits(x.get(), 120, exponent);
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
     return digits;
 }
 
-std::string resultRule(long double value, int decimals, char separator) {
-    if (std::isnan(value))
+std::string resultRule(Extended value, int decimals, char separator) {
+    if (isNaN(value))
         return "NAN";
-    if (std::isinf(value))
-        return value > 0 ? "INF" : "-INF";
+    if (isInf(value))
+        return signBit(value) ? "-INF" : "INF";
     if (value == 0)
         return zero(decimals, separator);
 
@@ -82,7 +72,7 @@ std::string resultRule(long double value, int decimals, char separator) {
     while (digits.back() == '0')
         digits.pop_back();
 
-    const std::string sign = std::signbit(value) ? "-" : "";
+    const std::string sign = signBit(value) ? "-" : "";
     if (x > 7) {
         std::string mantissa = digits.substr(0, 1);
         if (digits.size() > 1)

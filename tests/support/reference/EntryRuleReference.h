@@ -2,6 +2,8 @@
 
 // The entry rule modelled step by step on MPFR.
 
+#include "calc/Extended.h"
+
 #include <optional>
 #include <string_view>
 
@@ -10,6 +12,6 @@ namespace vantrel::reference {
 // The extended number the entry rule gives for `text`, or std::nullopt where
 // it rejects the text. Scans on its own and computes every step in MPFR at 64
 // bits with the extended exponent range and subnormals.
-std::optional<long double> entryRule(std::string_view text, char decimalSeparator);
+std::optional<Extended> entryRule(std::string_view text, char decimalSeparator);
 
 } // namespace vantrel::reference

@@ -1,6 +1,6 @@
-#include "tests/calc/reference/ReferenceCalculation.h"
+#include "tests/support/reference/ReferenceCalculation.h"
 
-#include "tests/calc/reference/BinaryFormat.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <bit>
 #include <cstdio>
@@ -9,8 +9,8 @@
 namespace vantrel::reference {
 namespace {
 
-using calctest::Fault;
-using calctest::Outcome;
+using test::Fault;
+using test::Outcome;
 
 struct Stop {
     Fault fault;

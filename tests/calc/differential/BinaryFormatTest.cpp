@@ -2,7 +2,7 @@
 // underflow or of the overflow boundary would hide the same fault in the
 // program.
 
-#include "tests/calc/reference/BinaryFormat.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <gtest/gtest.h>
 

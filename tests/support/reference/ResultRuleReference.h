@@ -2,6 +2,8 @@
 
 // The result rule modelled on MPFR and integer arithmetic.
 
+#include "calc/Extended.h"
+
 #include <string>
 
 namespace vantrel::reference {
@@ -12,13 +14,13 @@ struct Digits {
     std::string digits;
     int exponent;
 };
-Digits significantDigits(long double value);
+Digits significantDigits(Extended value);
 
 // All significant digits of the magnitude of a widened single, exactly,
 // without trailing zeros.
 std::string exactDigits(float value);
 
 // The label text of `value` with `decimals` decimals (0 or more).
-std::string resultRule(long double value, int decimals, char decimalSeparator);
+std::string resultRule(Extended value, int decimals, char decimalSeparator);
 
 } // namespace vantrel::reference

@@ -1,11 +1,15 @@
 #pragma once
 
-// IEEE binary formats emulated in MPFR, and the one rounding every stored or
-// converted value goes through.
+// The binary formats of the program emulated in MPFR (x87 extended, double,
+// single), and the roundings every computed, stored or converted value goes
+// through.
+
+#include "calc/Extended.h"
 
 #include <mpfr.h>
 
 #include <cstdint>
+#include <string>
 
 namespace vantrel::reference {
 
@@ -60,6 +64,22 @@ private:
 // then infinite). x must lie in the exponent range in force; the format's own
 // range is installed only while rounding.
 bool roundToFormat(mpfr_ptr to, mpfr_srcptr x, BinaryFormat format);
+
+// Rounds the exact result of an operation, whose ternary value is given, to
+// the extended format as the x87 unit does with underflow masked: subnormal
+// results keep only the bits the format has. Use inside
+// ExponentRange(kExtended).
+void roundToExtended(mpfr_ptr value, int ternary);
+
+// The program's extended number, exactly, into `to` (at least 64 bits), and
+// back from a value that has the extended format's precision and range;
+// through the fields, so that no wider or narrower long double takes part.
+void setExtended(mpfr_ptr to, Extended value);
+Extended getExtended(mpfr_srcptr x);
+
+// The first `count` significant decimal digits of |x|, rounded to nearest
+// even, and X with 0.1 * 10^X <= the rounded digits < 10^X.
+std::string decimalDigits(mpfr_srcptr x, std::size_t count, int& exponent);
 
 // The bit pattern of a single-precision value held in `x` (24 bits, single
 // range; NaN is not handled here).

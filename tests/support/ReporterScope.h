@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace vantrel::calctest {
+namespace vantrel::test {
 
 class ReporterScope {
 public:
@@ -21,4 +21,4 @@ private:
     DomainErrorReporter previous_;
 };
 
-} // namespace vantrel::calctest
+} // namespace vantrel::test

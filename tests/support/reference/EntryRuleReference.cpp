@@ -1,6 +1,6 @@
-#include "tests/numtext/reference/EntryRuleReference.h"
+#include "tests/support/reference/EntryRuleReference.h"
 
-#include "tests/numtext/reference/ExtendedRange.h"
+#include "tests/support/reference/BinaryFormat.h"
 
 #include <mpfr.h>
 
@@ -70,7 +70,7 @@ class PowerTable {
 public:
     PowerTable() {
         for (std::size_t k = 0; k < powers_.size(); ++k) {
-            mpfr_init2(powers_[k], kExtendedPrecision);
+            mpfr_init2(powers_[k], kExtended.precision);
             mpfr_ui_pow_ui(powers_[k], 10, static_cast<unsigned long>(k), MPFR_RNDN);
         }
     }
@@ -87,15 +87,15 @@ private:
     std::array<mpfr_t, 4609> powers_;
 };
 
-class Number {
+class Accumulator {
 public:
-    Number() {
-        mpfr_init2(value_, kExtendedPrecision);
+    Accumulator() {
+        mpfr_init2(value_, kExtended.precision);
         mpfr_set_zero(value_, 1);
     }
-    ~Number() { mpfr_clear(value_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
+    ~Accumulator() { mpfr_clear(value_); }
+    Accumulator(const Accumulator&) = delete;
+    Accumulator& operator=(const Accumulator&) = delete;
 
     // Each returns false when the step leaves the extended range.
     bool timesTenPlus(unsigned long digit) {
@@ -113,15 +113,12 @@ public:
         roundToExtended(value_, mpfr_div(value_, value_, factor, MPFR_RNDN));
     }
     void setZero() { mpfr_set_zero(value_, 1); }
-    long double get(bool negative) {
-        mpfr_t result;
-        mpfr_init2(result, kExtendedPrecision);
-        mpfr_set(result, value_, MPFR_RNDN);
+    Extended get(bool negative) {
+        Number result(kExtended.precision);
+        mpfr_set(result.get(), value_, MPFR_RNDN);
         if (negative)
-            mpfr_neg(result, result, MPFR_RNDN);
-        const long double extended = mpfr_get_ld(result, MPFR_RNDN);
-        mpfr_clear(result);
-        return extended;
+            mpfr_neg(result.get(), result.get(), MPFR_RNDN);
+        return getExtended(result.get());
     }
 
 private:
@@ -130,14 +127,14 @@ private:
 
 } // namespace
 
-std::optional<long double> entryRule(std::string_view text, char decimalSeparator) {
+std::optional<Extended> entryRule(std::string_view text, char decimalSeparator) {
     const std::optional<Parts> parts = split(text, decimalSeparator);
     if (!parts)
         return std::nullopt;
 
-    const ExtendedRange range;
+    const ExponentRange range(kExtended);
     static const PowerTable table;
-    Number number;
+    Accumulator number;
     for (const char digit : parts->digits)
         if (!number.timesTenPlus(static_cast<unsigned long>(digit - '0')))
             return std::nullopt;
