@@ -1,7 +1,11 @@
 #include "app/DisplayCheck.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -17,9 +21,9 @@ std::string environment(const char* name) {
 
 // The platforms Qt will try, in its order.
 std::vector<std::string> platformCandidates() {
-    const std::string named = environment("QT_QPA_PLATFORM");
+    std::string named = environment("QT_QPA_PLATFORM");
     if (named.empty())
-        return {"xcb", "wayland"};
+        named = kPreferredPlatforms;
     std::vector<std::string> candidates;
     std::string_view rest = named;
     while (!rest.empty()) {
@@ -49,7 +53,47 @@ bool waylandReachable() {
     return std::filesystem::is_socket(socket, error);
 }
 
+std::vector<std::string>& heldMessages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
 } // namespace
+
+void preferNativePlatforms() {
+    if (!environment("QT_QPA_PLATFORM").empty())
+        return;
+    // Only displays that answer, so that Qt does not warn on its way past
+    // a platform with nothing to connect to.
+    std::string reachable;
+    for (const std::string& platform : platformCandidates()) {
+        if (platform == "wayland" ? waylandReachable() : x11Reachable())
+            reachable += (reachable.empty() ? "" : ";") + platform;
+    }
+    if (!reachable.empty())
+        qputenv("QT_QPA_PLATFORM", reachable.c_str());
+}
+
+void beginPlatformStart() {
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type != QtFatalMsg) {
+                heldMessages().push_back(qFormatLogMessage(type, context, message).toStdString());
+                return;
+            }
+            std::fprintf(stderr,
+                         "vantrel: cannot open a window: no platform could start (tried \"%s\")\n",
+                         environment("QT_QPA_PLATFORM").c_str());
+            std::_Exit(EXIT_FAILURE);
+        });
+}
+
+void endPlatformStart() {
+    qInstallMessageHandler(nullptr);
+    for (const std::string& message : heldMessages())
+        std::fprintf(stderr, "%s\n", message.c_str());
+    heldMessages().clear();
+}
 
 std::string displayProblem() {
     for (const std::string& platform : platformCandidates()) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    vantrel::preferNativePlatforms();
     // Qt would abort, and leave a core, when its platform cannot connect.
     if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
         std::fprintf(stderr, "vantrel: %s\n", problem.c_str());
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     char programName[] = "vantrel";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     int qtArgc = 1;
+    vantrel::beginPlatformStart();
     TApplication application(qtArgc, qtArgv);
+    vantrel::endPlatformStart();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
 
     try {

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace vantrel {
@@ -16,7 +18,32 @@ Hook<QMessageBox::StandardButton(const MessageBoxRequest&)>& presenter() {
     return hook;
 }
 
+// The grapheme boundary nearest `position` in `text` at or before it (at or
+// after it with `forward`), found in a small window so that a huge text costs
+// nothing.
+qsizetype graphemeBoundary(const QString& text, qsizetype position, bool forward) {
+    constexpr qsizetype kWindow = 32;
+    const qsizetype from = std::max<qsizetype>(0, position - kWindow);
+    const qsizetype to = std::min(text.size(), position + kWindow);
+    const QString piece = text.mid(from, to - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, piece);
+    finder.setPosition(position - from);
+    if (finder.isAtBoundary())
+        return position;
+    const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    // A cluster longer than the window: cut at the window's edge.
+    return found < 0 ? (forward ? to : from) : from + found;
+}
+
 } // namespace
+
+QString boxDisplayText(const QString& text) {
+    if (text.size() <= kBoxTextLimit)
+        return text;
+    const qsizetype headEnd = graphemeBoundary(text, kBoxTextKept, false);
+    const qsizetype tailStart = graphemeBoundary(text, text.size() - kBoxTextKept, true);
+    return text.first(headEnd) + QStringLiteral(" \u2026 ") + text.sliced(tailStart);
+}
 
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter replacement) {
     return presenter().install(std::move(replacement));
@@ -30,7 +57,8 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focusWidget = QApplication::focusWidget();
 
-    QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+    QMessageBox box(request.icon, request.caption, boxDisplayText(request.text), request.buttons,
+                    request.owner);
     box.setWindowModality(request.modality);
     if (request.bringToFront) {
         box.show();

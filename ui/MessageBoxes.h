@@ -37,6 +37,14 @@ MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 // Shows `request` through the installed presenter.
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest& request);
 
+// What a box shows of `text`: the text itself up to kBoxTextLimit
+// characters; a longer one keeps its first and last kBoxTextKept characters
+// (whole graphemes) around " … ", so that no layout of a huge text stalls the
+// box and both its ends fit on the screen. Errors keep the whole text.
+inline constexpr qsizetype kBoxTextLimit = 4096;
+inline constexpr qsizetype kBoxTextKept = 64;
+QString boxDisplayText(const QString& text);
+
 // The real box: runs it modally and afterwards gives the window that was
 // active and the widget that had the keyboard focus their state back.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request);

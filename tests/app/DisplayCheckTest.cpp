@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -63,6 +69,71 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayRow{"XcbFallingBackToOffscreen", "xcb;offscreen", std::nullopt,
                                  std::nullopt, nullptr},
                       DisplayRow{"Minimal", "minimal", std::nullopt, std::nullopt, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A listening Unix socket named like a Wayland display, in a runtime folder
+// of its own.
+class FakeWaylandDisplay {
+public:
+    FakeWaylandDisplay() {
+        char pattern[] = "/tmp/vantrel-display-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (folder_ / "wayland-test").string();
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, 1) != 0)
+            ADD_FAILURE() << "cannot make " << path;
+    }
+    ~FakeWaylandDisplay() {
+        close(fd_);
+        std::filesystem::remove_all(folder_);
+    }
+    FakeWaylandDisplay(const FakeWaylandDisplay&) = delete;
+    FakeWaylandDisplay& operator=(const FakeWaylandDisplay&) = delete;
+
+    std::string runtimeFolder() const { return folder_.string(); }
+
+private:
+    std::filesystem::path folder_;
+    int fd_ = -1;
+};
+
+struct PlatformRow {
+    const char* name;
+    std::optional<std::string> named; // QT_QPA_PLATFORM before
+    std::optional<std::string> display;
+    bool waylandSocket;
+    std::optional<std::string> chosen; // QT_QPA_PLATFORM after
+    friend void PrintTo(const PlatformRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class PlatformOrder : public ::testing::TestWithParam<PlatformRow> {};
+
+TEST_P(PlatformOrder, NamesOnlyReachableDisplaysWaylandFirst) {
+    const PlatformRow& row = GetParam();
+    const FakeWaylandDisplay fake;
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", fake.runtimeFolder());
+    const ScopedVariable platform("QT_QPA_PLATFORM", row.named);
+    const ScopedVariable display("DISPLAY", row.display);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", row.waylandSocket
+                                                        ? std::optional<std::string>("wayland-test")
+                                                        : std::nullopt);
+    vantrel::preferNativePlatforms();
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(chosen ? std::optional<std::string>(chosen) : std::nullopt, row.chosen);
+    EXPECT_EQ(vantrel::displayProblem().empty(), row.chosen.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, PlatformOrder,
+    ::testing::Values(PlatformRow{"WaylandOnly", std::nullopt, std::nullopt, true, "wayland"},
+                      PlatformRow{"WaylandAndUnreachableX", std::nullopt, ":4711", true, "wayland"},
+                      PlatformRow{"NothingReachable", std::nullopt, ":4711", false, std::nullopt},
+                      PlatformRow{"UserChoiceKept", "xcb;offscreen", std::nullopt, true,
+                                  "xcb;offscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
