@@ -5,14 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <utility>
 
 namespace vantrel {
 namespace {
 
 void reportToStandardError(const std::string& text, int /*step*/) {
-    std::cerr << text << '\n';
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 Hook<void(const std::string&, int)>& reporter() {

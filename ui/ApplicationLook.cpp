@@ -1,5 +1,6 @@
 #include "ui/ApplicationLook.h"
 
+#include "ui/WindowFonts.h"
 #include "ui/widgets/HintTiming.h"
 
 #include <QApplication>
@@ -26,13 +27,27 @@ public:
     }
 };
 
+bool systemHasWindowFace() {
+    const QString family = windowFaceFamily();
+    return QFontDatabase::hasFamily(family) &&
+           QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
+}
+
+// Registering a face makes fontconfig scan every glyph of it: the built-in
+// copy only where the system lacks the face.
+void useBuiltInFaceWhereMissing() {
+    if (systemHasWindowFace())
+        return;
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSans.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSansBold.ttf"));
+}
+
 } // namespace
 
 void applyApplicationLook(QApplication& app) {
+    Q_INIT_RESOURCE(fonts);
     // The tooltip background, the window text and the button face stay the
     // platform palette's own: the window reads them from there.
-    Q_INIT_RESOURCE(fonts);
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSans.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/FreeSansBold.ttf"));
+    useBuiltInFaceWhereMissing();
     app.setStyle(new HintTimingStyle);
 }

@@ -255,6 +255,7 @@ template <class Control> Control* build(TForm1* form, const ControlRow& row) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    const WindowFontAsDefault whileBuilding;
     setWindowTitle(QStringLiteral("Vantrel"));
     setControlColor(this, colorOf(clSilver));
     setFont(windowFont());

@@ -2,7 +2,7 @@
 
 #include "calc/Hook.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace vantrel {
@@ -12,9 +12,9 @@ void reportToStandardError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
+        std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-        std::cerr << "unknown error\n";
+        std::fputs("unknown error\n", stderr);
     }
 }
 

@@ -1,6 +1,7 @@
 // Times a program from its start to the first frame drawn into its first
 // top-level window, on the X display of DISPLAY: DAMAGE reports the first
-// drawing. Prints microseconds, then ends the program.
+// drawing. Then ends the program and prints the microseconds and the
+// program's peak resident memory in KiB.
 // Usage: first_frame PROGRAM [ARGUMENT...]
 
 #include <xcb/damage.h>
@@ -8,6 +9,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,14 +84,16 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now();
 
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    rusage usage{};
+    wait4(child, nullptr, 0, &usage);
     xcb_disconnect(connection);
     if (!drawn) {
         std::fprintf(stderr, "first_frame: no frame within %d ms\n", kTimeoutMs);
         return 1;
     }
-    std::printf("%lld\n",
+    std::printf("%lld %ld\n",
                 static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()));
+                    std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()),
+                usage.ru_maxrss);
     return 0;
 }

@@ -1,32 +1,69 @@
 #!/usr/bin/env bash
-# Start-up time of Vantrel against an empty Qt window, on a private Xvfb:
-# from exec to the first frame of the window, median over many runs.
-# Usage: bench/startup/startup.sh [BUILD_DIR] [RUNS]
+# Start-up cost of Vantrel against two yardsticks: an empty Qt window and a
+# plain window of standard controls at the same 63 places.
+#  - instructions from exec to the first frame, under callgrind on the
+#    offscreen platform (a preloaded module ends each program there);
+#  - wall time from exec to the first frame and peak resident memory, on a
+#    private Xvfb without a window manager.
+# Medians over the runs; the programs alternate so that drift hits all alike.
+# Usage: bench/startup/startup.sh [BUILD_DIR] [RUNS] [CALLGRIND_RUNS]
+# VANTREL=PATH measures another build of the program in its place;
+# BEFORE=PATH adds an earlier build as a row of its own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${1:-$root/build}"; runs="${2:-40}"
-first_frame="$build/bench/startup/first_frame"
-programs=("$build/app/vantrel" "$build/bench/startup/empty_window")
+build="$(cd "${1:-$root/build}" && pwd)"; runs="${2:-40}"; counted_runs="${3:-5}"
+bench="$build/bench/startup"
+names=(bare plain vantrel)
+declare -A program=([bare]="$bench/empty_window" [plain]="$bench/plain_window"
+                    [vantrel]="${VANTREL:-$build/app/vantrel}")
+if [[ -n "${BEFORE:-}" ]]; then names+=(before); program[before]="$BEFORE"; fi
+label() { case "$1" in bare) echo "bare Qt window";; plain) echo "plain 63 controls";;
+          vantrel) echo "Vantrel";; before) echo "Vantrel before";; esac; }
 
 work="$(mktemp -d)"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 source "$root/tests/support/private-display.sh"
-start_private_display "$work"
+trap 'stop_started; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One warm-up each for the file cache, then alternate so drift hits both.
-for program in "${programs[@]}"; do "$first_frame" "$program" > /dev/null 2>&1; done
-: > "$work/vantrel"; : > "$work/empty"
-for _ in $(seq "$runs"); do
-    "$first_frame" "${programs[0]}" >> "$work/vantrel" || echo "a run of vantrel failed" >&2
-    "$first_frame" "${programs[1]}" >> "$work/empty" || echo "a run of the empty window failed" >&2
+# Instructions: callgrind's total at the exit taken right after the first frame.
+for _ in $(seq "$counted_runs"); do
+    for name in "${names[@]}"; do
+        QT_QPA_PLATFORM=offscreen LD_PRELOAD="$bench/libquit_at_first_frame.so" \
+            valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$work/cg.log" \
+            "${program[$name]}" > /dev/null 2>&1 || echo "a counted run of $name failed" >&2
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log" >> "$work/$name.ir"
+    done
 done
 
-vantrel_us="$(median < "$work/vantrel")"; empty_us="$(median < "$work/empty")"
-echo "runs: $runs each"
-echo "vantrel      median ${vantrel_us} us to first frame"
-echo "empty window median ${empty_us} us to first frame"
-awk -v a="$vantrel_us" -v b="$empty_us" 'BEGIN { printf "ratio        %.2f (goal about 1.1)\n", a / b }'
+# Wall time and peak memory on X.
+start_private_display "$work"
+for name in "${names[@]}"; do "$bench/first_frame" "${program[$name]}" > /dev/null 2>&1 || true; done
+for _ in $(seq "$runs"); do
+    for name in "${names[@]}"; do
+        if "$bench/first_frame" "${program[$name]}" > "$work/run" 2> /dev/null; then
+            read -r us kib < "$work/run"
+            echo "$us" >> "$work/$name.us"; echo "$kib" >> "$work/$name.kib"
+        else
+            echo "a timed run of $name failed" >&2
+        fi
+    done
+done
+
+declare -A ir us kib
+for name in "${names[@]}"; do
+    ir[$name]="$(median < "$work/$name.ir")"
+    us[$name]="$(median < "$work/$name.us")"
+    kib[$name]="$(median < "$work/$name.kib")"
+done
+echo "runs: $counted_runs under callgrind (offscreen), $runs on Xvfb; medians"
+printf '%-18s %12s %6s %6s | %9s %6s %6s | %9s %10s\n' program instructions xbare xplain \
+    "wall ms" xbare xplain "peak MiB" "vs plain"
+for name in "${names[@]}"; do
+    awk -v n="$(label "$name")" -v i="${ir[$name]}" -v ib="${ir[bare]}" -v ip="${ir[plain]}" \
+        -v u="${us[$name]}" -v ub="${us[bare]}" -v up="${us[plain]}" \
+        -v k="${kib[$name]}" -v kp="${kib[plain]}" 'BEGIN {
+        printf "%-18s %10.1f M %6.2f %6.2f | %9.1f %6.2f %6.2f | %9.1f %+9.1f\n",
+               n, i / 1e6, i / ib, i / ip, u / 1e3, u / ub, u / up, k / 1024, (k - kp) / 1024 }'
+done

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QImageReader>
 
 // The resources live in a static library; registering them by name also makes
 // the linker keep them.
@@ -14,7 +15,11 @@ namespace {
 QImage storedPicture(const char* name) {
     static const bool registered = (registerPictureResources(), true);
     Q_UNUSED(registered);
-    return QImage(QStringLiteral(":/pictures/") + QLatin1String(name));
+    // The pictures are all PNG, which Qt reads itself: guessing the format
+    // would load every image-format plugin first.
+    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QPixmap glyph(const char* name) {

@@ -1,10 +1,15 @@
 #include "ui/widgets/Cursors.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
 
-QCursor dragCursor() {
+#include <optional>
+
+namespace {
+
+QCursor drawDragCursor() {
     QPixmap shape(32, 32);
     shape.fill(Qt::transparent);
     QPainter painter(&shape);
@@ -19,4 +24,17 @@ QCursor dragCursor() {
     painter.drawPolyline(QPolygon{{17, 18}, {17, 21}, {20, 21}});
     painter.end();
     return QCursor(shape, 0, 0);
+}
+
+} // namespace
+
+QCursor dragCursor() {
+    // Drawn once and shared by every control that shows it; released when the
+    // application ends, while Qt can still free its pixmap.
+    static std::optional<QCursor> drawn;
+    if (!drawn) {
+        drawn = drawDragCursor();
+        qAddPostRoutine([] { drawn.reset(); });
+    }
+    return *drawn;
 }

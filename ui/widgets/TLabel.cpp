@@ -35,8 +35,9 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::fitToText() {
     if (!autoSize_)
         return;
-    const QFontMetrics metrics = fontMetrics();
-    const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
-    // Grows rightwards: the top-left corner stays where it was placed.
-    resize(metrics.horizontalAdvance(measured), textLineHeight(font()));
+    // An empty label measures as one blank. Grows rightwards: the top-left
+    // corner stays where it was placed.
+    const int width =
+        text().isEmpty() ? blankWidth(font()) : fontMetrics().horizontalAdvance(text());
+    resize(width, textLineHeight(font()));
 }

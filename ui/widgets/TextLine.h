@@ -7,3 +7,9 @@
 // each rounded to whole pixels. Faces without those figures fall back to
 // Qt's ascent plus descent.
 int textLineHeight(const QFont& font);
+
+// Width of one blank in `font`, in whole pixels, as Qt measures it.
+//
+// Both are known without loading the font for the window's own face; other
+// faces are measured.
+int blankWidth(const QFont& font);
