@@ -14,7 +14,9 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     vantrel::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
-    vantrel::installDomainErrorBox();
+    // Every box stands over the main window: right after another box has
+    // closed the desktop may report no active window at all.
+    vantrel::installDomainErrorBox([this] { return mainForm(); });
     vantrel::readDecimalSeparator();
 }
 
@@ -47,7 +49,7 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 void TApplication::ShowException(const vantrel::Exception& error) {
-    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title(), QApplication::activeWindow()));
+    vantrel::showMessageBox(vantrel::errorBoxRequest(error, title(), mainForm()));
 }
 
 void TApplication::destroyForms() {

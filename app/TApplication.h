@@ -54,7 +54,8 @@ public:
     // Exception with an empty message.
     void HandleException(std::exception_ptr error);
 
-    // The error box: the message with a full stop added, caption title().
+    // The error box: the message with a full stop added, caption title(),
+    // over the main window.
     void ShowException(const vantrel::Exception& error);
 
     // Destroys the owned forms, newest first.

@@ -8,6 +8,7 @@
 #include "ui/widgets/HintTiming.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <string_view>
 #include <type_traits>
@@ -219,7 +220,6 @@ void configure(TStaticText* banner, const ControlRow& row) {
 }
 
 void configure(TEdit* edit, const ControlRow& row) {
-    setControlTextColor(edit, QApplication::palette().color(QPalette::WindowText));
     edit->setText(text(row.text));
 }
 
@@ -227,16 +227,26 @@ void configure(TImage*, const ControlRow&) {}
 void configure(TBitBtn*, const ControlRow&) {}
 void configure(TBevel*, const ControlRow&) {}
 
+// The row's colour behind the text, and the window text colour in front of
+// it where that reads on it, as on the platform's default palette; a dark
+// palette's light text on a fixed light strip would not, so black takes its
+// place. The button face and its text stay the style's own.
+void paint(QWidget* control, const ControlRow& row) {
+    if (row.colour == clBtnFace)
+        return;
+    const QColor background = colorOf(row.colour);
+    setControlColor(control, background);
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    setControlTextColor(control, row.font == banner ? QColor(0, 0, 255)
+                                                    : readableOn(background, windowText));
+}
+
 template <class Control> Control* build(TForm1* form, const ControlRow& row) {
     auto* control = new Control(form);
     control->setObjectName(text(row.name));
-    // The platform's button face stays the style's own.
-    if (row.colour != clBtnFace)
-        setControlColor(control, colorOf(row.colour));
+    paint(control, row);
     if (row.font != window)
         control->setFont(fontOf(row.font));
-    if (row.font == banner)
-        setControlTextColor(control, QColor(0, 0, 255));
     if (!row.hint.empty()) {
         control->setToolTip(text(row.hint));
         control->setToolTipDuration(hintHidePause);
@@ -260,7 +270,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setControlColor(this, colorOf(clSilver));
     setFont(windowFont());
     setFixedSize(741, 501);
-    move(25, 24);
+    setScreenPosition({25, 24});
     setWindowIcon(applicationIcon());
 
     for (const ControlRow& row : kControls) {
@@ -277,8 +287,17 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     BitBtn1->setGlyph(calculateGlyph());
     BitBtn2->setGlyph(exitGlyph());
 
-    // The fields and labels in the order of the quantities they show; a
-    // screen reader names each after its caption.
+    // The fields and labels in the order of the quantities they show. A
+    // screen reader hears each field by its caption and each result by its
+    // value; both are labelled by the caption on their row. A label has one
+    // buddy, so the caption shared by the core's three sizes labels the first,
+    // and each of the three names its size.
+    const auto captionLabel = [this](std::string_view caption) {
+        for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == text(caption))
+                return label;
+        return static_cast<TLabel*>(nullptr);
+    };
     for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
         const vantrel::InputQuantity& quantity = kInputQuantities[k];
         entries_[k] = findChild<TEdit*>(text(quantity.field), Qt::FindDirectChildrenOnly);
@@ -286,16 +305,30 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
         if (!quantity.part.empty())
             name += QStringLiteral(", ") + text(quantity.part);
         entries_[k]->setAccessibleName(name);
+        if (TLabel* caption = captionLabel(quantity.caption); !caption->buddy())
+            caption->setBuddy(entries_[k]);
     }
     for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
         const vantrel::ResultQuantity& quantity = kResultQuantities[k];
         results_[k] = findChild<TLabel*>(text(quantity.label), Qt::FindDirectChildrenOnly);
-        results_[k]->setAccessibleName(text(quantity.caption));
+        captionLabel(quantity.caption)->setBuddy(results_[k]);
     }
     BitBtn1->setAccessibleName(QStringLiteral("Calculate"));
-    BitBtn2->setAccessibleName(QStringLiteral("Exit"));
+    // The word its picture shows.
+    BitBtn2->setAccessibleName(QStringLiteral("Close"));
 
     // Tab order is creation order: Edit1..Edit17, then the two buttons.
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    TForm::changeEvent(event);
+    // A new desktop palette reaches the window as a change of its own
+    // palette: new system colours and a new window text to choose against.
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    for (const ControlRow& row : kControls)
+        if (auto* control = findChild<QWidget*>(text(row.name), Qt::FindDirectChildrenOnly))
+            paint(control, row);
 }

@@ -46,6 +46,9 @@ public:
     const std::array<TEdit*, 17>& entryFields() const { return entries_; }
     const std::array<TLabel*, 12>& resultLabels() const { return results_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     std::array<TEdit*, 17> entries_{};
     std::array<TLabel*, 12> results_{};

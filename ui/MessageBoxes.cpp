@@ -59,6 +59,8 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
 
     QMessageBox box(request.icon, request.caption, boxDisplayText(request.text), request.buttons,
                     request.owner);
+    // Messages quote what the user typed: never read it as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(request.modality);
     if (request.bringToFront) {
         box.show();

@@ -45,8 +45,9 @@ inline constexpr qsizetype kBoxTextLimit = 4096;
 inline constexpr qsizetype kBoxTextKept = 64;
 QString boxDisplayText(const QString& text);
 
-// The real box: runs it modally and afterwards gives the window that was
-// active and the widget that had the keyboard focus their state back.
+// The real box: runs it modally, its text shown as plain text, and
+// afterwards gives the window that was active and the widget that had the
+// keyboard focus their state back.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request);
 
 } // namespace vantrel

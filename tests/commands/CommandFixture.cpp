@@ -1,16 +1,17 @@
 #include "CommandFixture.h"
 
 #include "app/TApplication.h"
+#include "tests/support/ExampleDesigns.h"
 #include "ui/ConverterUnit.h"
 
 #include <QTest>
 
 namespace {
 
-std::vector<Entry> numbered(const std::array<const char*, 17>& texts) {
+std::vector<Entry> numbered(const QStringList& texts) {
     std::vector<Entry> entries;
-    for (int k = 0; k < 17; ++k)
-        entries.emplace_back(k + 1, QString::fromLatin1(texts[static_cast<std::size_t>(k)]));
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        entries.emplace_back(static_cast<int>(k) + 1, texts[k]);
     return entries;
 }
 
@@ -50,11 +51,9 @@ QStringList CommandTest::resultTexts() {
 }
 
 std::vector<Entry> example1Entries() {
-    return numbered({"1", "12", "80", "24", "0.5", "20", "0.8", "25", "4", "8", "10", "6", "3",
-                     "0.0025", "5", "0.3", "100"});
+    return numbered(entryTexts(vantrel::test::kExample1));
 }
 
 std::vector<Entry> example2Entries() {
-    return numbered({"0.5", "24", "85", "310", "1.2", "15", "1.1", "30", "3", "10", "16", "10",
-                     "4.5", "0.0031", "2", "0.25", "90"});
+    return numbered(entryTexts(vantrel::test::kExample2));
 }

@@ -1,17 +1,19 @@
 // The real box behind the seam: modal to the whole program, raised when
-// asked, and focus and active window back where they were once it closes.
+// asked, standing over the main window, and focus and active window back
+// where they were once it closes.
 
-#include "tests/support/gui/MessageBoxRecorder.h"
-#include "tests/support/gui/ModalDialogWatchdog.h"
+#include "CommandFixture.h"
 
 #include "app/TApplication.h"
+#include "calc/Exceptions.h"
+#include "calc/SquareRoot.h"
+#include "tests/support/gui/RealBoxAnswerer.h"
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,60 +26,83 @@ struct BoxRow {
     friend void PrintTo(const BoxRow& row, std::ostream* out) { *out << row.name; }
 };
 
-class RealMessageBox : public ::testing::TestWithParam<BoxRow> {};
+class RealMessageBox : public WindowTest, public ::testing::WithParamInterface<BoxRow> {};
 
 TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
-    Application->CreateForm(Form1);
-    Form1->show();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->Edit5->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), Form1->Edit5);
+    showActive();
+    form->Edit5->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit5);
 
-    vantrel::MessageBoxRequest request;
-    request.caption = "Vantrel";
-    request.text = "Floating point overflow.";
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.modality = Qt::ApplicationModal;
-    request.owner = GetParam().ownedByTheWindow ? Form1 : nullptr;
-    request.bringToFront = GetParam().bringToFront;
-
-    bool seen = false;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = true;
-        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(box->windowTitle(), "Vantrel");
-        EXPECT_EQ(box->text(), "Floating point overflow.");
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
-        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_EQ(box->parentWidget(), request.owner);
+    const vantrel::MessageBoxRequest request{.caption = "Vantrel",
+                                             .text = "Floating point overflow.",
+                                             .icon = QMessageBox::Critical,
+                                             .owner = GetParam().ownedByTheWindow ? form : nullptr,
+                                             .bringToFront = GetParam().bringToFront};
+    RealBoxAnswerer answerer;
+    answerer.whileShown = [&](QMessageBox& box, QLabel&) {
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         if (GetParam().bringToFront) {
-            EXPECT_EQ(QApplication::activeWindow(), box);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            EXPECT_EQ(QApplication::activeWindow(), &box);
         }
-        box->button(QMessageBox::Ok)->click();
-    });
-    closer.start();
-    EXPECT_EQ(vantrel::execMessageBox(request), QMessageBox::Ok);
-    closer.stop();
+    };
+    EXPECT_EQ(vantrel::showMessageBox(request), QMessageBox::Ok);
 
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
-    EXPECT_EQ(QApplication::activeWindow(), Form1);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit5);
-
-    Application->destroyForms();
-    expectNoWindowLeft();
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes().front().caption, "Vantrel");
+    EXPECT_EQ(answerer.boxes().front().text, "Floating point overflow.");
+    EXPECT_EQ(answerer.boxes().front().owner, request.owner);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RealMessageBox,
                          ::testing::Values(BoxRow{"ErrorBoxOverTheWindow", true, false},
-                                           BoxRow{"DomainBoxWithoutOwner", false, true}),
+                                           BoxRow{"OwnerlessRaisedBox", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Every box stands over the main window, whichever window is active.
+class BoxOwner : public CommandTest {};
+
+TEST_F(BoxOwner, DomainBoxThenFaultBoxBothStandOverTheMainWindow) {
+    typeAll(example1Entries());
+    type(4, "0.8");
+    type(9, "0");
+    RealBoxAnswerer answerer;
+    pressCalculate();
+
+    ASSERT_EQ(answerer.boxes().size(), 2u);
+    EXPECT_EQ(answerer.boxes()[0].text, "sqrt: DOMAIN error");
+    EXPECT_EQ(answerer.boxes()[1].text, "Floating point division by zero.");
+    for (const ShownBox& box : answerer.boxes()) {
+        EXPECT_EQ(box.owner, Form1) << box.text.toStdString();
+        EXPECT_TRUE(Form1->frameGeometry().contains(box.frame.center()))
+            << box.text.toStdString() << " centred at " << box.frame.center().x() << ","
+            << box.frame.center().y();
+    }
+}
+
+TEST_F(BoxOwner, IsTheMainWindowEvenWhileAnotherWindowIsActive) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.setGeometry(800, 600, 100, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    Application->HandleException(std::make_exception_ptr(vantrel::EZeroDivide()));
+    vantrel::sqrt(-1.0);
+    ASSERT_EQ(recorder.boxes().size(), 2u);
+    EXPECT_EQ(recorder.boxes()[0].owner, Form1);
+    EXPECT_EQ(recorder.boxes()[1].owner, Form1);
+    other.close();
+}
 
 } // namespace

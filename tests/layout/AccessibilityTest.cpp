@@ -1,9 +1,13 @@
-// Names that screen readers announce for the fields, results and buttons.
+// What screen readers announce for the fields, results and buttons, and
+// which caption labels each.
 
 #include "calc/ConverterQuantities.h"
+#include "tests/support/ExampleDesigns.h"
 #include "tests/support/gui/WindowFixture.h"
 
 #include <QAccessible>
+#include <QStringList>
+#include <QTest>
 
 #include <ostream>
 #include <string>
@@ -37,16 +41,39 @@ QAccessibleInterface* accessible(const TForm1& form, std::string_view name) {
     return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
 }
 
+// The names of the interfaces that `face` reports in `relation` to it.
+QStringList related(QAccessibleInterface* face, QAccessible::Relation relation) {
+    QStringList names;
+    for (const auto& [other, kind] : face->relations(relation))
+        if (kind & relation)
+            names << other->text(QAccessible::Name);
+    return names;
+}
+
+// The first field of each caption; the core's three sizes share one.
+bool firstWithItsCaption(const vantrel::InputQuantity& quantity) {
+    for (const vantrel::InputQuantity& earlier : kInputQuantities) {
+        if (earlier.caption == quantity.caption)
+            return earlier.field == quantity.field;
+    }
+    return false;
+}
+
 class FieldName : public WindowTest,
                   public ::testing::WithParamInterface<vantrel::InputQuantity> {};
 
-TEST_P(FieldName, IsItsQuantitysCaption) {
+TEST_P(FieldName, IsItsCaptionAndTheCaptionLabelsIt) {
     const vantrel::InputQuantity& quantity = GetParam();
     QAccessibleInterface* face = accessible(*form, quantity.field);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::EditableText);
     const QString part = quantity.part.empty() ? QString() : ", " + qt(quantity.part);
     EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption) + part);
+    const QStringList labelledBy = related(face, QAccessible::Label);
+    if (firstWithItsCaption(quantity))
+        EXPECT_EQ(labelledBy, QStringList{qt(quantity.caption)});
+    else
+        EXPECT_TRUE(labelledBy.isEmpty()) << labelledBy.join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, FieldName, ::testing::ValuesIn(kInputQuantities),
@@ -55,12 +82,23 @@ INSTANTIATE_TEST_SUITE_P(Fields, FieldName, ::testing::ValuesIn(kInputQuantities
 class ResultName : public WindowTest,
                    public ::testing::WithParamInterface<vantrel::ResultQuantity> {};
 
-TEST_P(ResultName, IsItsQuantitysCaption) {
+TEST_P(ResultName, IsTheShownValueAndItsCaptionLabelsIt) {
     const vantrel::ResultQuantity& quantity = GetParam();
-    QAccessibleInterface* face = accessible(*form, quantity.label);
+    enter(vantrel::test::kExample1);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    auto* label = form->findChild<TLabel*>(qt(quantity.label));
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->text().isEmpty());
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::StaticText);
-    EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption));
+    EXPECT_EQ(face->text(QAccessible::Name), label->text());
+    EXPECT_EQ(related(face, QAccessible::Label), QStringList{qt(quantity.caption)});
+
+    QAccessibleInterface* caption = face->relations(QAccessible::Label).value(0).first;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(related(caption, QAccessible::Labelled), QStringList{label->text()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, ResultName, ::testing::ValuesIn(kResultQuantities),
@@ -75,8 +113,9 @@ TEST_F(WindowTest, CoreSizeFieldsSayWhichSizeTheyHold) {
               "Standard size chosen as bases TV1 kernel, mm, height");
 }
 
-TEST_F(WindowTest, ButtonsAreNamedForTheirCommands) {
-    for (auto [name, said] : {std::pair{"BitBtn1", "Calculate"}, std::pair{"BitBtn2", "Exit"}}) {
+// What is heard matches what the pictures show: "Calculate!" and "Close".
+TEST_F(WindowTest, ButtonsAreNamedByTheWordsOnThem) {
+    for (auto [name, said] : {std::pair{"BitBtn1", "Calculate"}, std::pair{"BitBtn2", "Close"}}) {
         QAccessibleInterface* face = accessible(*form, name);
         ASSERT_NE(face, nullptr) << name;
         EXPECT_EQ(face->role(), QAccessible::Button);
@@ -84,13 +123,19 @@ TEST_F(WindowTest, ButtonsAreNamedForTheirCommands) {
     }
 }
 
-TEST_F(WindowTest, ResultValueStaysReadableBesideItsName) {
-    form->L4->setText(QStringLiteral("1.25"));
+// Before the first press, or after an empty text, the empty label is heard
+// by its caption.
+TEST_F(WindowTest, ResultNameFollowsEachNewText) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form->L4);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->text(QAccessible::Name),
-              QStringLiteral("Inductance 1 windings of the transformer TV1, mkH"));
-    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("1.25"));
+    const QString caption = QStringLiteral("Inductance 1 windings of the transformer TV1, mkH");
+    EXPECT_EQ(face->text(QAccessible::Name), caption);
+    for (const QString& shown : {QStringLiteral("1.25"), QStringLiteral("NAN")}) {
+        form->L4->setText(shown);
+        EXPECT_EQ(face->text(QAccessible::Name), shown);
+    }
+    form->L4->setText(QString());
+    EXPECT_EQ(face->text(QAccessible::Name), caption);
 }
 
 } // namespace

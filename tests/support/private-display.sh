@@ -17,7 +17,7 @@ start_private_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset > "$dir/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
-  for _ in $(seq 100); do [[ -s "$dir/display.txt" ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -s "$dir/display.txt" ]] && break; sleep 0.1; done
   if [[ ! -s "$dir/display.txt" ]]; then
     echo "Xvfb did not start" >&2
     cat "$dir/xvfb.log" >&2

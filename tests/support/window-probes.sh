@@ -35,7 +35,7 @@ start_window_manager() {
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   pids+=($!)
   window_manager=yes
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
     sleep 0.1
   done
@@ -50,7 +50,7 @@ start_program() {
   find_vantrel_window
   if [[ "${window_manager:-}" == yes ]]; then
     # Wait until the window manager has framed it.
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
       sleep 0.1
     done
@@ -62,7 +62,8 @@ start_program() {
 # Sets `wid` to the visible window titled Vantrel.
 find_vantrel_window() {
   wid=""
-  for _ in $(seq 100); do
+  # Generous: under a fully loaded machine the first start can take seconds.
+  for _ in $(seq 300); do
     wid="$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)"
     [[ -n "$wid" ]] && break
     sleep 0.1
@@ -87,14 +88,20 @@ photograph_client() {
   convert "$out/screen.png" -crop "${width}x${height}+$left+$top" +repage "$out/client.png"
 }
 
+# scaled X Y...: each figure times `scale` (1 unless set), rounded.
+scaled() { awk -v s="${scale:-1}" 'BEGIN { for (i = 1; i < ARGC; i++) printf "%d ", int(ARGV[i] * s + 0.5); print "" }' "$@"; }
+
 # Photographs until the Exit glyph's gold shows on its button: the button is
 # the last control created, so the first frame is then complete.
 photograph_first_frame() {
-  for _ in $(seq 50); do
+  local x y
+  read -r x y < <(scaled 577 220)
+  for _ in $(seq 150); do
     photograph_client
-    [[ "$(pixel 577 220)" == "$exit_gold" ]] && return
+    [[ "$(pixel "$x" "$y")" == "$exit_gold" ]] && return
     sleep 0.2
   done
+  fail "the first frame never completed (no Exit glyph at $x,$y)"
 }
 
 # Colour at a point of the client area, as r,g,b.

@@ -3,7 +3,19 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// Relative luminance of an sRGB colour.
+double luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
 
 void setRoleColor(QWidget* control, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = control->palette();
@@ -23,4 +35,18 @@ QColor controlColor(const QWidget* control) {
 
 void setControlTextColor(QWidget* control, const QColor& color) {
     setRoleColor(control, control->foregroundRole(), color);
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor readableOn(const QColor& background, const QColor& preferred) {
+    if (contrastRatio(background, preferred) >= 4.5)
+        return preferred;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
 }

@@ -11,3 +11,10 @@ class QWidget;
 void setControlColor(QWidget* control, const QColor& color);
 QColor controlColor(const QWidget* control);
 void setControlTextColor(QWidget* control, const QColor& color);
+
+// The contrast ratio of two colours as WCAG 2 defines it, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// A text colour that reads on `background`: `preferred` where it stands at
+// 4.5:1 or better, else black or white, whichever stands out more.
+QColor readableOn(const QColor& background, const QColor& preferred);

@@ -14,10 +14,6 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::setText(const QString& text) {
     QLabel::setText(text);
-    // A label named after something else (a result after its caption) would
-    // hide its text from screen readers behind that name.
-    if (!accessibleName().isEmpty())
-        setAccessibleDescription(text);
     fitToText();
 }
 

@@ -11,8 +11,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     // Hides QLabel::setText so that the label re-fits at once, not on the
-    // next layout pass (the window has no layout). A label with an accessible
-    // name of its own offers its text as the accessible description.
+    // next layout pass (the window has no layout).
     void setText(const QString& text);
 
     void setAutoSize(bool on);

@@ -1,5 +1,7 @@
 #include "tests/support/gui/MessageBoxRecorder.h"
 
+#include "app/TApplication.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -23,6 +25,6 @@ void expectDomainErrorBox(const vantrel::MessageBoxRequest& box) {
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.owner, Application->mainForm());
     EXPECT_TRUE(box.bringToFront);
 }

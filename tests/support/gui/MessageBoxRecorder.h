@@ -27,6 +27,7 @@ private:
 };
 
 // Checks that `box` is the square root's domain-error box: its text with no
-// full stop, the program's file name as caption, the error icon, one OK, no
-// owner, modal to the whole program and raised to the front.
+// full stop, the program's file name as caption, the error icon, one OK,
+// standing over the main window (if any), modal to the whole program and
+// raised to the front.
 void expectDomainErrorBox(const vantrel::MessageBoxRequest& box);

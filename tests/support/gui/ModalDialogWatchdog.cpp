@@ -1,5 +1,7 @@
 #include "tests/support/gui/ModalDialogWatchdog.h"
 
+#include "tests/support/gui/RealBoxAnswerer.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QToolTip>
@@ -11,7 +13,7 @@ ModalDialogWatchdog::ModalDialogWatchdog() {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || RealBoxAnswerer::boxOpen())
             return;
         ADD_FAILURE() << "unexpected modal dialog \"" << modal->windowTitle().toStdString() << "\"";
         if (auto* dialog = qobject_cast<QDialog*>(modal))
