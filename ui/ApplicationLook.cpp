@@ -27,9 +27,11 @@ public:
     }
 };
 
+// The installed families as they are: hasFamily() would first run the name
+// through fontconfig's substitution rules, which this check does not need.
 bool systemHasWindowFace() {
     const QString family = windowFaceFamily();
-    return QFontDatabase::hasFamily(family) &&
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) &&
            QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
 }
 

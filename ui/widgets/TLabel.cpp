@@ -3,6 +3,7 @@
 #include "ui/widgets/TextLine.h"
 
 #include <QEvent>
+#include <QPainter>
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
@@ -33,7 +34,30 @@ void TLabel::fitToText() {
         return;
     // An empty label measures as one blank. Grows rightwards: the top-left
     // corner stays where it was placed.
-    const int width =
-        text().isEmpty() ? blankWidth(font()) : fontMetrics().horizontalAdvance(text());
+    int width;
+    if (text().isEmpty()) {
+        width = blankWidth(font());
+        shaped_.clear();
+    } else if (ShapedLine::drawsAsIs(text())) {
+        shaped_.shape(text(), font(), this);
+        width = shaped_.width();
+    } else {
+        width = fontMetrics().horizontalAdvance(text());
+        shaped_.clear();
+    }
     resize(width, textLineHeight(font()));
+}
+
+void TLabel::paintEvent(QPaintEvent* event) {
+    // A measured caption in the plain case is drawn from its measuring;
+    // anything else as QLabel draws it.
+    if (!shaped_.holds(text(), font()) || textFormat() != Qt::PlainText || !isEnabled() ||
+        frameWidth() != 0 || margin() != 0 || indent() >= 0 ||
+        alignment() != (Qt::AlignLeft | Qt::AlignVCenter)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    shaped_.draw(painter, contentsRect());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/TextLine.h"
+
 #include <QLabel>
 
 // One-line text label: an opaque strip of its colour behind the text. With
@@ -19,9 +21,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitToText();
 
     bool autoSize_ = true;
+    // The caption as measured, drawn from the same shaping.
+    ShapedLine shaped_;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -85,4 +86,64 @@ int blankWidth(const QFont& font) {
             return static_cast<int>(std::lround(advance));
     }
     return QFontMetrics(font).horizontalAdvance(QStringLiteral(" "));
+}
+
+bool ShapedLine::drawsAsIs(const QString& text) {
+    if (text.isEmpty() || text.back().isSpace() || text.isRightToLeft())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c == u'&' || c == QChar(0x9c) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
+void ShapedLine::shape(const QString& text, const QFont& font, const QPaintDevice* device) {
+    layout_.clearLayout();
+    layout_.setText(text);
+    layout_.setFont(device ? QFont(font, device) : font);
+    // As drawText sets it up: kept shaped between paints, one line wide enough
+    // for any text, aligned by the caller.
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    font_ = font;
+    layout_.beginLayout();
+    QTextLine line = layout_.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout_.endLayout();
+    shaped_ = true;
+}
+
+void ShapedLine::clear() {
+    layout_.clearLayout();
+    shaped_ = false;
+}
+
+bool ShapedLine::holds(const QString& text, const QFont& font) const {
+    return shaped_ && layout_.text() == text && font_ == font;
+}
+
+int ShapedLine::width() const {
+    return shaped_ ? qRound(layout_.lineAt(0).horizontalAdvance()) : 0;
+}
+
+void ShapedLine::draw(QPainter& painter, const QRect& rect) const {
+    if (!shaped_)
+        return;
+    const QTextLine line = layout_.lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    const qreal top = rect.y() + (rect.height() - height) / 2;
+    // Ink beyond the rectangle is clipped, as drawText clips it.
+    const bool clip =
+        !QRectF(rect).contains(QRectF(rect.x(), top, line.naturalTextWidth(), height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(rect.x(), top));
+    if (clip)
+        painter.restore();
 }
