@@ -6,8 +6,17 @@ pids=()
 
 # Ends what was started (the server, a window manager, the program); for
 # `trap stop_started EXIT`.
+# Xvfb now and then ignores its first SIGTERM, so whatever is still running
+# after three seconds is killed outright.
 stop_started() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  (
+    sleep 3
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  ) &
+  local reaper=$!
+  wait "${pids[@]}" 2>/dev/null || true
+  kill "$reaper" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 
