@@ -5,5 +5,12 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# qemu takes the arm64 loader from this root: the cross toolchain's copy by
+# default, "/" where Debian's own arm64 C library is installed (multiarch).
+# The loader must come from the same build as the C library the programs
+# load, or thread creation walks a corrupt stack list and never returns.
+if(NOT DEFINED VANTREL_QEMU_LD_PREFIX)
+  set(VANTREL_QEMU_LD_PREFIX /usr/aarch64-linux-gnu)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${VANTREL_QEMU_LD_PREFIX})
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
