@@ -60,9 +60,9 @@ std::vector<std::string>& heldMessages() {
 
 } // namespace
 
-void preferNativePlatforms() {
+bool preferNativePlatforms() {
     if (!environment("QT_QPA_PLATFORM").empty())
-        return;
+        return false;
     // Only displays that answer, so that Qt does not warn on its way past
     // a platform with nothing to connect to.
     std::string reachable;
@@ -70,8 +70,10 @@ void preferNativePlatforms() {
         if (platform == "wayland" ? waylandReachable() : x11Reachable())
             reachable += (reachable.empty() ? "" : ";") + platform;
     }
-    if (!reachable.empty())
-        qputenv("QT_QPA_PLATFORM", reachable.c_str());
+    if (reachable.empty())
+        return false;
+    qputenv("QT_QPA_PLATFORM", reachable.c_str());
+    return true;
 }
 
 void beginPlatformStart() {

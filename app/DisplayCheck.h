@@ -12,8 +12,10 @@ namespace vantrel {
 inline constexpr char kPreferredPlatforms[] = "wayland;xcb";
 
 // Unless the user named platforms in QT_QPA_PLATFORM, names those of
-// kPreferredPlatforms whose display can be reached, in that order.
-void preferNativePlatforms();
+// kPreferredPlatforms whose display can be reached, in that order. True when
+// it named one: a window can then be opened and displayProblem() need not
+// connect to the displays again.
+bool preferNativePlatforms();
 
 // Why no window can be opened, in one line, or empty when one can. Only the
 // X11 and Wayland platforms are checked; any other platform named in

@@ -14,11 +14,12 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    vantrel::preferNativePlatforms();
     // Qt would abort, and leave a core, when its platform cannot connect.
-    if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "vantrel: %s\n", problem.c_str());
-        return EXIT_FAILURE;
+    if (!vantrel::preferNativePlatforms()) {
+        if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
+            std::fprintf(stderr, "vantrel: %s\n", problem.c_str());
+            return EXIT_FAILURE;
+        }
     }
 
     // The program takes no command-line options, not even Qt's own.
