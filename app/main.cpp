@@ -2,6 +2,7 @@
 // window and the message loop.
 
 #include "app/DisplayCheck.h"
+#include "app/FontConfigPreload.h"
 #include "app/TApplication.h"
 #include "calc/Exceptions.h"
 #include "ui/ApplicationLook.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // While Qt starts its platform, fontconfig loads its configuration.
+    vantrel::FontConfigPreload fontConfig;
+
     // The program takes no command-line options, not even Qt's own.
     char programName[] = "vantrel";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
     vantrel::endPlatformStart();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
 
+    fontConfig.wait();
     try {
         applyApplicationLook(application);
         QApplication::setWindowIcon(applicationIcon());
