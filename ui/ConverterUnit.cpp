@@ -235,10 +235,19 @@ void paint(QWidget* control, const ControlRow& row) {
     if (row.colour == clBtnFace)
         return;
     const QColor background = colorOf(row.colour);
-    setControlColor(control, background);
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-    setControlTextColor(control, row.font == banner ? QColor(0, 0, 255)
-                                                    : readableOn(background, windowText));
+    setControlColors(control, background,
+                     row.font == banner ? QColor(0, 0, 255) : readableOn(background, windowText));
+}
+
+// The control built from the first row that `matches`.
+template <class Control, class Match> Control* builtFrom(TForm1* form, Match matches) {
+    for (const ControlRow& row : kControls) {
+        const auto* member = std::get_if<Control * TForm1::*>(&row.member);
+        if (member && matches(row))
+            return form->**member;
+    }
+    return nullptr;
 }
 
 template <class Control> Control* build(TForm1* form, const ControlRow& row) {
@@ -293,14 +302,12 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     // buddy, so the caption shared by the core's three sizes labels the first,
     // and each of the three names its size.
     const auto captionLabel = [this](std::string_view caption) {
-        for (TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
-            if (label->text() == text(caption))
-                return label;
-        return static_cast<TLabel*>(nullptr);
+        return builtFrom<TLabel>(this, [&](const ControlRow& row) { return row.text == caption; });
     };
     for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
         const vantrel::InputQuantity& quantity = kInputQuantities[k];
-        entries_[k] = findChild<TEdit*>(text(quantity.field), Qt::FindDirectChildrenOnly);
+        entries_[k] = builtFrom<TEdit>(
+            this, [&](const ControlRow& row) { return row.name == quantity.field; });
         QString name = text(quantity.caption);
         if (!quantity.part.empty())
             name += QStringLiteral(", ") + text(quantity.part);
@@ -310,7 +317,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     }
     for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
         const vantrel::ResultQuantity& quantity = kResultQuantities[k];
-        results_[k] = findChild<TLabel*>(text(quantity.label), Qt::FindDirectChildrenOnly);
+        results_[k] = builtFrom<TLabel>(
+            this, [&](const ControlRow& row) { return row.name == quantity.label; });
         captionLabel(quantity.caption)->setBuddy(results_[k]);
     }
     BitBtn1->setAccessibleName(QStringLiteral("Calculate"));

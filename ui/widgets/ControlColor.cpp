@@ -17,24 +17,23 @@ double luminance(const QColor& color) {
            0.0722 * linear(color.blueF());
 }
 
-void setRoleColor(QWidget* control, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = control->palette();
-    palette.setColor(role, color);
-    control->setPalette(palette);
-}
-
 } // namespace
 
 void setControlColor(QWidget* control, const QColor& color) {
-    setRoleColor(control, control->backgroundRole(), color);
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), color);
+    control->setPalette(palette);
 }
 
 QColor controlColor(const QWidget* control) {
     return control->palette().color(control->backgroundRole());
 }
 
-void setControlTextColor(QWidget* control, const QColor& color) {
-    setRoleColor(control, control->foregroundRole(), color);
+void setControlColors(QWidget* control, const QColor& color, const QColor& textColor) {
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), color);
+    palette.setColor(control->foregroundRole(), textColor);
+    control->setPalette(palette);
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {

@@ -10,7 +10,8 @@ class QWidget;
 // children of the form keep inheriting the rest of the platform palette.
 void setControlColor(QWidget* control, const QColor& color);
 QColor controlColor(const QWidget* control);
-void setControlTextColor(QWidget* control, const QColor& color);
+// Both at once: the control's palette is set once, not once for each.
+void setControlColors(QWidget* control, const QColor& color, const QColor& textColor);
 
 // The contrast ratio of two colours as WCAG 2 defines it, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);

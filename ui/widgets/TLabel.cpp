@@ -49,6 +49,11 @@ void TLabel::fitToText() {
 }
 
 void TLabel::paintEvent(QPaintEvent* event) {
+    // An empty label without a frame shows its background alone, which the
+    // widget has already filled: the twelve results before the first
+    // Calculate.
+    if (text().isEmpty() && frameWidth() == 0 && pixmap().isNull())
+        return;
     // A measured caption in the plain case is drawn from its measuring;
     // anything else as QLabel draws it.
     if (!shaped_.holds(text(), font()) || textFormat() != Qt::PlainText || !isEnabled() ||
