@@ -4,6 +4,7 @@
 
 #include "tests/support/ExampleDesigns.h"
 #include "tests/support/gui/WindowFixture.h"
+#include "ui/widgets/ControlColor.h"
 
 #include <QImage>
 #include <QPalette>
@@ -137,6 +138,23 @@ TEST_F(WindowTest, TextKeepsTheWindowTextColourOfTheDefaultPalette) {
         EXPECT_EQ(edit->palette().color(QPalette::Base),
                   QApplication::palette().color(QPalette::ToolTipBase));
     }
+}
+
+// The window's own rule, which looks 8-bit channels up, is the formula above
+// bit for bit: every value of each channel, and colours finer than 8 bits.
+TEST(ContrastRatio, IsTheWcagFormulaForEveryChannelValue) {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    for (int value = 0; value < 256; ++value) {
+        for (const QColor& color :
+             {QColor(value, 0, 0), QColor(0, value, 0), QColor(0, 0, value)}) {
+            EXPECT_EQ(contrastRatio(color, black), contrast(color, black)) << value;
+            EXPECT_EQ(contrastRatio(white, color), contrast(white, color)) << value;
+        }
+    }
+    for (const QColor& fine :
+         {QColor::fromRgba64(0x1234, 0x8765, 0xfedc), QColor::fromRgba64(0x0101, 0x0102, 0xfeff)})
+        EXPECT_EQ(contrastRatio(fine, black), contrast(fine, black));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast,
