@@ -56,7 +56,11 @@ void calculate(const TForm1& form) {
 } // namespace
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
-    vantrel::runGuarded([this] { calculate(*this); });
+    vantrel::runGuarded([this] {
+        calculate(*this);
+        // Reached only when all twelve labels were written.
+        announceResults();
+    });
 }
 
 void TForm1::BitBtn2Click(QObject* /*Sender*/) {

@@ -2,11 +2,13 @@
 
 #include "calc/ConverterQuantities.h"
 #include "ui/WindowFonts.h"
+#include "ui/accessible/AccessibleInterfaces.h"
 #include "ui/pictures/Pictures.h"
 #include "ui/widgets/ControlColor.h"
 #include "ui/widgets/Cursors.h"
 #include "ui/widgets/HintTiming.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 
@@ -274,6 +276,7 @@ template <class Control> Control* build(TForm1* form, const ControlRow& row) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    installAccessibleInterfaces();
     const WindowFontAsDefault whileBuilding;
     setWindowTitle(QStringLiteral("Vantrel"));
     setControlColor(this, colorOf(clSilver));
@@ -298,9 +301,10 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 
     // The fields and labels in the order of the quantities they show. A
     // screen reader hears each field by its caption and each result by its
-    // value; both are labelled by the caption on their row. A label has one
-    // buddy, so the caption shared by the core's three sizes labels the first,
-    // and each of the three names its size.
+    // value, or "no result" before there is one; both are labelled by the
+    // caption on their row. A screen reader reads a field's label in place of
+    // its name, so the caption shared by the core's three sizes labels none:
+    // each is heard by its own name, which says which size it holds.
     const auto captionLabel = [this](std::string_view caption) {
         return builtFrom<TLabel>(this, [&](const ControlRow& row) { return row.text == caption; });
     };
@@ -312,13 +316,14 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
         if (!quantity.part.empty())
             name += QStringLiteral(", ") + text(quantity.part);
         entries_[k]->setAccessibleName(name);
-        if (TLabel* caption = captionLabel(quantity.caption); !caption->buddy())
-            caption->setBuddy(entries_[k]);
+        if (quantity.part.empty())
+            captionLabel(quantity.caption)->setBuddy(entries_[k]);
     }
     for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
         const vantrel::ResultQuantity& quantity = kResultQuantities[k];
         results_[k] = builtFrom<TLabel>(
             this, [&](const ControlRow& row) { return row.name == quantity.label; });
+        results_[k]->setEmptyName(QStringLiteral("no result"));
         captionLabel(quantity.caption)->setBuddy(results_[k]);
     }
     BitBtn1->setAccessibleName(QStringLiteral("Calculate"));
@@ -328,6 +333,18 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     // Tab order is creation order: Edit1..Edit17, then the two buttons.
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
+}
+
+void TForm1::announceResults() {
+    if (!QAccessible::isActive())
+        return;
+    if (!notice_)
+        notice_ = new TNotice(this);
+    QString message = QStringLiteral("New results.");
+    for (std::size_t k = 0; k < results_.size(); ++k)
+        message += QLatin1Char(' ') + text(kResultQuantities[k].caption) + QLatin1Char(' ') +
+                   results_[k]->text() + QLatin1Char('.');
+    notice_->announce(message);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -9,6 +9,7 @@
 #include "ui/widgets/TForm.h"
 #include "ui/widgets/TImage.h"
 #include "ui/widgets/TLabel.h"
+#include "ui/widgets/TNotice.h"
 #include "ui/widgets/TStaticText.h"
 
 #include <array>
@@ -42,6 +43,10 @@ public:
     // Exit: asks the application to terminate.
     void BitBtn2Click(QObject* Sender);
 
+    // Tells a screen reader, when one is listening, that L1..L12 show new
+    // results, and what they are.
+    void announceResults();
+
     // Edit1..Edit17 and L1..L12, in the order of the inputs and results.
     const std::array<TEdit*, 17>& entryFields() const { return entries_; }
     const std::array<TLabel*, 12>& resultLabels() const { return results_; }
@@ -52,6 +57,8 @@ protected:
 private:
     std::array<TEdit*, 17> entries_{};
     std::array<TLabel*, 12> results_{};
+    // Made at the first announcement.
+    TNotice* notice_ = nullptr;
 };
 
 // The one main window, null while there is none.

@@ -3,6 +3,7 @@
 #include "calc/Hook.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -35,6 +36,23 @@ qsizetype graphemeBoundary(const QString& text, qsizetype position, bool forward
     return found < 0 ? (forward ? to : from) : from + found;
 }
 
+// What a screen reader calls the box's icon: the kind of message it marks.
+QString iconName(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::NoIcon:
+        break;
+    case QMessageBox::Information:
+        return QStringLiteral("Information");
+    case QMessageBox::Warning:
+        return QStringLiteral("Warning");
+    case QMessageBox::Critical:
+        return QStringLiteral("Error");
+    case QMessageBox::Question:
+        return QStringLiteral("Question");
+    }
+    return {};
+}
+
 } // namespace
 
 QString boxDisplayText(const QString& text) {
@@ -61,6 +79,8 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
                     request.owner);
     // Messages quote what the user typed: never read it as markup.
     box.setTextFormat(Qt::PlainText);
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(iconName(request.icon));
     box.setWindowModality(request.modality);
     if (request.bringToFront) {
         box.show();

@@ -10,6 +10,9 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
+    // Where the caret is drawn, in the field's coordinates.
+    QRect caretRect() const { return cursorRect(); }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 

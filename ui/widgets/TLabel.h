@@ -19,6 +19,11 @@ public:
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
 
+    // What a screen reader hears while the label is empty; when unset, what
+    // Qt's own interface says.
+    void setEmptyName(const QString& name) { emptyName_ = name; }
+    const QString& emptyName() const { return emptyName_; }
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +32,7 @@ private:
     void fitToText();
 
     bool autoSize_ = true;
+    QString emptyName_;
     // The caption as measured, drawn from the same shaping.
     ShapedLine shaped_;
 };
