@@ -1,0 +1,256 @@
+# Sourced by the screen-reader tests: a private desktop session with the
+# Orca screen reader listening to the real program, driven by the keyboard,
+# and what Orca speaks read back from its debug log.
+#
+# begin_orca_session OUTDIR starts, each waited for with a bound: a virtual X
+# server, a session bus, the accessibility bus, a window manager and speech
+# (speech-dispatcher with espeak-ng, sound going to ALSA's null device).
+# start_program_and_orca PROGRAM then runs the program with accessibility on
+# and Orca with its debug log. Everything started, and whatever it started,
+# is ended by its process id on exit.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
+
+# Generous: the suite runs many tests at once, and a screen reader on a
+# loaded machine can lag several seconds behind the keyboard.
+utterance_wait=${ORCA_UTTERANCE_WAIT:-90}
+
+# Every process started here and every descendant of one, ended by id.
+stop_session() {
+  local pid all=() queue=("${pids[@]}")
+  while ((${#queue[@]})); do
+    pid="${queue[0]}"
+    queue=("${queue[@]:1}")
+    all+=("$pid")
+    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do queue+=("$child"); done
+  done
+  pids=("${all[@]}")
+  stop_started
+}
+
+# wait_for WHAT SECONDS COMMAND...: runs COMMAND every tenth of a second until
+# it succeeds; fails the test naming WHAT when SECONDS pass first.
+wait_for() {
+  local what="$1" seconds="$2"
+  shift 2
+  local tries=$((seconds * 10))
+  for ((i = 0; i < tries; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what did not come up within $seconds s"
+}
+
+begin_orca_session() {
+  out="$1"
+  rm -rf "$out"
+  begin_screenshot_test "$out"
+  trap stop_session EXIT
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
+    XDG_CACHE_HOME="$HOME/.cache" GSETTINGS_BACKEND=memory
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+
+  # Without a sound device speech-dispatcher never answers, and Orca's
+  # start hangs waiting for it.
+  printf 'pcm.!default { type null }\n' > "$HOME/.asoundrc"
+
+  exec 4> "$out/session-bus.txt"
+  dbus-daemon --session --nofork --print-address=4 > "$out/session-bus.log" 2>&1 &
+  pids+=($!)
+  exec 4>&-
+  wait_for "the session bus" 30 test -s "$out/session-bus.txt"
+  DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$out/session-bus.txt")"
+  export DBUS_SESSION_BUS_ADDRESS
+
+  /usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/at-spi.log" 2>&1 &
+  pids+=($!)
+  wait_for "the accessibility bus" 30 accessibility_bus_answers
+
+  start_window_manager
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+    || fail "the window manager did not come up"
+
+  mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+  cat > "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+LogLevel 3
+LogDir "$out"
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+  speech-dispatcher --run-single --timeout 0 > "$out/speech-dispatcher.out" 2>&1 &
+  pids+=($!)
+  wait_for "speech-dispatcher" 30 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+}
+
+accessibility_bus_answers() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    2>/dev/null | grep -q unix:
+}
+
+# start_program_and_orca PROGRAM: the program first, so that Orca finds its
+# window focused when it starts and speaks the first field.
+start_program_and_orca() {
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" > "$out/program.log" 2>&1 &
+  program_pid=$!
+  pids+=($program_pid)
+  find_vantrel_window
+
+  # Orca writes its debug log in blocks to a file, in lines to a terminal:
+  # run under `script`, it writes to the terminal that `script` copies into
+  # the log as the lines come.
+  orca_log="$out/orca.log"
+  for attempt in 1 2 3 4 5 6; do
+    : > "$orca_log"
+    script -qfec "orca --debug-file /dev/stdout" "$orca_log" < /dev/null > /dev/null 2>&1 &
+    orca_pid=$!
+    pids+=($orca_pid)
+    for _ in $(seq 900); do
+      ready_line="$(grep -n -m 1 "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" | cut -d: -f1 || true)"
+      [[ -n "$ready_line" ]] && return 0
+      kill -0 "$orca_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    # Orca runs once per user: another test's Orca may still be ending.
+    if ! kill -0 "$orca_pid" 2>/dev/null && grep -q "already running" "$orca_log"; then
+      sleep 5
+      continue
+    fi
+    break
+  done
+  tail -n 20 "$orca_log" >&2
+  fail "Orca did not come up (no \"Screen reader on.\")"
+}
+
+# What Orca has spoken, one utterance a line, from line FIRST of its log on.
+utterances_from() {
+  tail -n "+$1" "$orca_log" | tr -d '\r' \
+    | sed -nE "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)' ?\[?\{'established'.*$/\1/p" \
+    | sed -E 's/ +$//'
+}
+
+log_lines() { wc -l < "$orca_log"; }
+
+# matches_in_order FIRST PATTERN...: whether the utterances from line FIRST
+# on contain one matching each glob PATTERN, in this order (others between
+# them are allowed).
+matches_in_order() {
+  local first="$1"
+  shift
+  local patterns=("$@") k=0 said
+  while IFS= read -r said; do
+    ((k < ${#patterns[@]})) || break
+    # shellcheck disable=SC2053 # the patterns are globs
+    [[ "$said" == ${patterns[k]} ]] && k=$((k + 1))
+  done < <(utterances_from "$first")
+  ((k == ${#patterns[@]}))
+}
+
+# first_unmatched FIRST PATTERN...: the first pattern that matches_in_order
+# did not find.
+first_unmatched() {
+  local first="$1"
+  shift
+  local patterns=("$@") k=0 said
+  while IFS= read -r said; do
+    ((k < ${#patterns[@]})) || break
+    # shellcheck disable=SC2053
+    [[ "$said" == ${patterns[k]} ]] && k=$((k + 1))
+  done < <(utterances_from "$first")
+  echo "${patterns[k]:-}"
+}
+
+# The step now being checked, its first log line, and what must not be said
+# in it.
+step_name=""
+step_first=1
+step_forbidden=()
+
+# Fails the current step, showing what Orca said in it.
+fail_step() {
+  {
+    echo "FAIL in step \"$step_name\": $1"
+    echo "Orca said in this step:"
+    utterances_from "$step_first" | sed 's/^/  | /'
+  } >&2
+  exit 1
+}
+
+# Checks that nothing forbidden was said since the step began.
+check_forbidden() {
+  local said pattern
+  while IFS= read -r said; do
+    for pattern in "${step_forbidden[@]}"; do
+      # shellcheck disable=SC2053
+      [[ "$said" == $pattern ]] && fail_step "said \"$said\", which must not be said here"
+    done
+  done < <(utterances_from "$step_first")
+  return 0
+}
+
+# expect_after NAME [KEYS] -- PATTERN...: presses KEYS (xdotool key syntax;
+# "type:TEXT" types TEXT) and waits until Orca has said something matching
+# each PATTERN, in order. Set `forbid` (an array of patterns) before the call
+# for what must not be said from this step until the next one has been heard.
+expect_after() {
+  check_forbidden
+  step_name="$1"
+  shift
+  local keys=()
+  while [[ "$1" != -- ]]; do keys+=("$1"); shift; done
+  shift
+  step_first=$(($(log_lines) + 1))
+  # Without keys: what Orca has said since it came up.
+  ((${#keys[@]})) || step_first=$((ready_line + 1))
+  step_forbidden=("${forbid[@]}")
+  forbid=()
+  echo "step: $step_name" >> "$out/steps.txt"
+  for key in "${keys[@]}"; do
+    if [[ "$key" == type:* ]]; then
+      xdotool type --delay 50 "${key#type:}"
+    else
+      xdotool key "$key"
+    fi
+  done
+  local tries=$((utterance_wait * 10))
+  for ((i = 0; i < tries; i++)); do
+    if matches_in_order "$step_first" "$@"; then
+      check_forbidden
+      return 0
+    fi
+    if ! kill -0 "$program_pid" 2>/dev/null; then fail_step "the program has ended"; fi
+    if ! kill -0 "$orca_pid" 2>/dev/null; then fail_step "Orca has ended"; fi
+    sleep 0.1
+  done
+  fail_step "no \"$(first_unmatched "$step_first" "$@")\" within $utterance_wait s"
+}
+
+# review_row NAME PREFIX EXPECTED: in flat review, moves down line by line
+# (KP_Page_Up, the keypad's 9) until a line beginning with PREFIX is spoken,
+# then requires that line to read EXPECTED.
+review_row() {
+  local name="$1" prefix="$2" expected="$3" said
+  check_forbidden
+  step_name="$name"
+  step_first=$(($(log_lines) + 1))
+  step_forbidden=()
+  echo "step: $step_name" >> "$out/steps.txt"
+  for _ in $(seq 40); do
+    local mark=$(($(log_lines) + 1)) tries=$((utterance_wait * 10))
+    xdotool key KP_Prior
+    for ((i = 0; i < tries; i++)); do
+      [[ -n "$(utterances_from "$mark")" ]] && break
+      sleep 0.1
+    done
+    [[ -n "$(utterances_from "$mark")" ]] \
+      || fail_step "flat review said nothing within $utterance_wait s"
+    # Every line passed over is spoken, so the row is found even when an
+    # utterance of the step before answered a press.
+    said="$(utterances_from "$step_first" | awk -v p="$prefix" 'index($0, p) == 1 { print; exit }')"
+    if [[ -n "$said" ]]; then
+      [[ "$said" == "$expected" ]] || fail_step "the row reads \"$said\", not \"$expected\""
+      return 0
+    fi
+  done
+  fail_step "no line beginning \"$prefix\" in 40 lines of flat review"
+}
