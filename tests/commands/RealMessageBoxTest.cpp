@@ -11,6 +11,7 @@
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -43,6 +44,10 @@ TEST_P(RealMessageBox, IsApplicationModalAndGivesFocusBack) {
         EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
         EXPECT_EQ(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        // Heard as what it marks, not as an unnamed picture.
+        auto* icon = box.findChild<QLabel*>("qt_msgboxex_icon_label");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(icon)->text(QAccessible::Name), "Error");
         if (GetParam().bringToFront) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
             EXPECT_EQ(QApplication::activeWindow(), &box);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -50,15 +51,6 @@ QStringList related(QAccessibleInterface* face, QAccessible::Relation relation) 
     return names;
 }
 
-// The first field of each caption; the core's three sizes share one.
-bool firstWithItsCaption(const vantrel::InputQuantity& quantity) {
-    for (const vantrel::InputQuantity& earlier : kInputQuantities) {
-        if (earlier.caption == quantity.caption)
-            return earlier.field == quantity.field;
-    }
-    return false;
-}
-
 class FieldName : public WindowTest,
                   public ::testing::WithParamInterface<vantrel::InputQuantity> {};
 
@@ -69,8 +61,10 @@ TEST_P(FieldName, IsItsCaptionAndTheCaptionLabelsIt) {
     EXPECT_EQ(face->role(), QAccessible::EditableText);
     const QString part = quantity.part.empty() ? QString() : ", " + qt(quantity.part);
     EXPECT_EQ(face->text(QAccessible::Name), qt(quantity.caption) + part);
+    // Screen readers speak a field's label instead of its name, so the
+    // caption that the core's three sizes share labels none of them.
     const QStringList labelledBy = related(face, QAccessible::Label);
-    if (firstWithItsCaption(quantity))
+    if (quantity.part.empty())
         EXPECT_EQ(labelledBy, QStringList{qt(quantity.caption)});
     else
         EXPECT_TRUE(labelledBy.isEmpty()) << labelledBy.join('|').toStdString();
@@ -124,18 +118,82 @@ TEST_F(WindowTest, ButtonsAreNamedByTheWordsOnThem) {
 }
 
 // Before the first press, or after an empty text, the empty label is heard
-// by its caption.
+// as having no value, not as its caption (which labels it as well, so that
+// the caption would be heard twice).
 TEST_F(WindowTest, ResultNameFollowsEachNewText) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(form->L4);
     ASSERT_NE(face, nullptr);
-    const QString caption = QStringLiteral("Inductance 1 windings of the transformer TV1, mkH");
-    EXPECT_EQ(face->text(QAccessible::Name), caption);
+    EXPECT_EQ(face->text(QAccessible::Name), "no result");
     for (const QString& shown : {QStringLiteral("1.25"), QStringLiteral("NAN")}) {
         form->L4->setText(shown);
         EXPECT_EQ(face->text(QAccessible::Name), shown);
     }
     form->L4->setText(QString());
-    EXPECT_EQ(face->text(QAccessible::Name), caption);
+    EXPECT_EQ(face->text(QAccessible::Name), "no result");
+}
+
+// Screen readers build what they say of a field from its text's attribute
+// runs; a run that ends short of the text cuts the value spoken.
+class FieldText : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FieldText, IsOneRunReadWhole) {
+    const QString shown = QString::fromUtf8(GetParam());
+    form->Edit14->setText(shown);
+    form->Edit14->selectAll();
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(form->Edit14)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int count = static_cast<int>(shown.size());
+    EXPECT_EQ(text->characterCount(), count);
+    EXPECT_EQ(text->text(0, count), shown);
+    int start = -2;
+    int end = -2;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, count));
+    for (int offset = 0; offset <= count; ++offset) {
+        start = end = -2;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, count)) << "at offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FieldText,
+                         ::testing::Values("0", "100", "0.0025", "", "1.234568E7"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string_view(info.param))
+                                 name += std::isdigit(static_cast<unsigned char>(c)) ? c : '_';
+                             return name.empty() ? std::string("Empty") : "Text" + name;
+                         });
+
+// The notice that a successful Calculate shows anew: screen readers speak
+// an object of the notification role when it appears, without the focus
+// moving, and nothing of it is seen.
+TEST_F(WindowTest, NoticeIsANotificationThatSaysItsMessage) {
+    showActive();
+    auto* notice = new TNotice(form);
+    notice->announce("New results. Power comsumed by load, W 12.00.");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Notification);
+    EXPECT_EQ(face->text(QAccessible::Name), "New results. Power comsumed by load, W 12.00.");
+    EXPECT_FALSE(face->state().invisible);
+    EXPECT_FALSE(face->state().focusable);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->size().isEmpty());
+    notice->announce("New results. Power comsumed by load, W 24.00.");
+    EXPECT_EQ(face->text(QAccessible::Name), "New results. Power comsumed by load, W 24.00.");
+    delete notice;
+}
+
+// Without a listener nothing is made: the window keeps its 63 controls.
+TEST_F(WindowTest, NoAnnouncementWithoutAListener) {
+    ASSERT_FALSE(QAccessible::isActive());
+    const auto before = form->children().size();
+    enter(vantrel::test::kExample1);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    ASSERT_FALSE(form->L1->text().isEmpty());
+    EXPECT_EQ(form->children().size(), before);
 }
 
 } // namespace
