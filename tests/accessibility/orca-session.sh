@@ -204,7 +204,7 @@ expect_after() {
   ((${#keys[@]})) || step_first=$((ready_line + 1))
   step_forbidden=("${forbid[@]}")
   forbid=()
-  echo "step: $step_name" >> "$out/steps.txt"
+  echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for key in "${keys[@]}"; do
     if [[ "$key" == type:* ]]; then
       xdotool type --delay 50 "${key#type:}"
@@ -225,6 +225,17 @@ expect_after() {
   fail_step "no \"$(first_unmatched "$step_first" "$@")\" within $utterance_wait s"
 }
 
+# expect_also PATTERN: waits until Orca has said something matching PATTERN
+# in the current step, before or after what the step required.
+expect_also() {
+  local tries=$((utterance_wait * 10))
+  for ((i = 0; i < tries; i++)); do
+    matches_in_order "$step_first" "$1" && return 0
+    sleep 0.1
+  done
+  fail_step "no \"$1\" within $utterance_wait s"
+}
+
 # review_row NAME PREFIX EXPECTED: in flat review, moves down line by line
 # (KP_Page_Up, the keypad's 9) until a line beginning with PREFIX is spoken,
 # then requires that line to read EXPECTED.
@@ -234,7 +245,7 @@ review_row() {
   step_name="$name"
   step_first=$(($(log_lines) + 1))
   step_forbidden=()
-  echo "step: $step_name" >> "$out/steps.txt"
+  echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for _ in $(seq 40); do
     local mark=$(($(log_lines) + 1)) tries=$((utterance_wait * 10))
     xdotool key KP_Prior

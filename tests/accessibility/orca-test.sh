@@ -133,8 +133,12 @@ expect_after "type 0.8 into Edit4, Tab to Calculate" type:0.8 \
 forbid=("$any_notice")
 expect_after "press Calculate with 0.8 in Edit4" space -- \
   "alert vantrel." "sqrt: DOMAIN error." "OK push button."
-expect_after "close the box with Enter" Return -- "$calculate_button" \
-  "$(notice "${domain_results[@]}")"
+# The results are written once the box is closed, while the focus goes back
+# to Calculate: either may be heard first.
+expect_after "close the box with Enter" Return -- "$calculate_button"
+expect_also "$(notice "${domain_results[@]}")"
+review_row "flat review of the first result row after the square root's box" \
+  "Maximum current collector VT1, VT2, A" "${domain_results[1]}"
 check_forbidden
 
 echo "ok: Orca said what each of $(grep -c '^step:' "$out/steps.txt") steps requires;" \
