@@ -100,7 +100,7 @@ start_program_and_orca() {
   # run under `script`, it writes to the terminal that `script` copies into
   # the log as the lines come.
   orca_log="$out/orca.log"
-  for attempt in 1 2 3 4 5 6; do
+  for _ in 1 2 3 4 5 6; do
     : > "$orca_log"
     script -qfec "orca --debug-file /dev/stdout" "$orca_log" < /dev/null > /dev/null 2>&1 &
     orca_pid=$!
