@@ -14,9 +14,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 # loaded machine can lag several seconds behind the keyboard.
 utterance_wait=${ORCA_UTTERANCE_WAIT:-90}
 
-# Every process started here and every descendant of one, ended by id.
+# Every process started here and every descendant of one, ended by id. The
+# accessibility registry is started by its bus and leaves it, so it is found
+# through the bus.
 stop_session() {
   local pid all=() queue=("${pids[@]}")
+  if [[ -n "${a11y_address:-}" ]]; then
+    pid="$(dbus-send --bus="$a11y_address" --print-reply --reply-timeout=2000 \
+      --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null \
+      | awk '/uint32/ { print $2 }' || true)"
+    [[ -n "$pid" ]] && queue+=("$pid")
+  fi
   while ((${#queue[@]})); do
     pid="${queue[0]}"
     queue=("${queue[@]:1}")
@@ -65,6 +74,8 @@ begin_orca_session() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/at-spi.log" 2>&1 &
   pids+=($!)
   wait_for "the accessibility bus" 30 accessibility_bus_answers
+  a11y_address="$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress | sed -n 's/^ *string "\(.*\)"$/\1/p')"
 
   start_window_manager
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
