@@ -20,7 +20,8 @@ class TForm1 : public TForm {
     Q_OBJECT
 public:
     // Builds all 63 controls as children of the window, each also named by
-    // its objectName.
+    // its objectName. The notice for screen readers is made only when one
+    // is listening as the first results arrive.
     explicit TForm1(QWidget* parent = nullptr);
 
     // Controls in the order of declaration of the window's description.

@@ -130,6 +130,9 @@ start_program_and_orca() {
     break
   done
   tail -n 20 "$orca_log" >&2
+  if grep -q "already running" "$orca_log"; then
+    fail "Orca did not come up: another Orca of this user is running"
+  fi
   fail "Orca did not come up (no \"Screen reader on.\")"
 }
 
