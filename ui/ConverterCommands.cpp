@@ -18,7 +18,8 @@
 
 namespace {
 
-void calculate(const TForm1& form) {
+// Whether the press wrote the twelve labels.
+bool calculate(const TForm1& form) {
     // Taken once: a locale change handled inside a box must not split one
     // press between two separators.
     const char separator = vantrel::decimalSeparator();
@@ -38,20 +39,20 @@ void calculate(const TForm1& form) {
     for (const vantrel::PressBox& box : outcome.boxes)
         vantrel::showMessageBox(vantrel::pressBoxRequest(box, Form1));
     if (!outcome.changesResults)
-        return;
+        return false;
 
     const auto labels = form.resultLabels();
     for (std::size_t k = 0; k < labels.size(); ++k)
         labels[k]->setText(QString::fromStdString(outcome.results[k]));
+    return true;
 }
 
 } // namespace
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     vantrel::runGuarded([this] {
-        calculate(*this);
-        // Reached only when all twelve labels were written.
-        announceResults();
+        if (calculate(*this))
+            announceResults();
     });
 }
 
