@@ -3,16 +3,31 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vantrel {
 namespace {
+
+enum class Reach { Absent, Silent, Answers };
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -34,23 +49,101 @@ std::vector<std::string> platformCandidates() {
     return candidates;
 }
 
-bool x11Reachable() {
-    if (environment("DISPLAY").empty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+// The answer of each display asked, so that no display makes the program
+// wait twice.
+Reach remembered(const std::string& key, Reach (*ask)()) {
+    static std::map<std::string, Reach> answers;
+    const auto known = answers.find(key);
+    return known != answers.end() ? known->second : answers[key] = ask();
 }
 
-bool waylandReachable() {
+// xcb_connect waits without a bound for the server's reply, so it runs on a
+// thread of its own; one that never answers is left behind, blocked, and
+// ends with the process.
+Reach askX11() {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> reply = answer->get_future();
+    const auto connectOnce = [answer] {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const bool connected = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        answer->set_value(connected);
+    };
+    try {
+        std::thread(connectOnce).detach();
+    } catch (const std::system_error&) {
+        connectOnce(); // no thread to spare: unbounded, as Qt itself would be
+    }
+    if (reply.wait_for(kDisplayAnswerBound) != std::future_status::ready)
+        return Reach::Silent;
+    return reply.get() ? Reach::Answers : Reach::Absent;
+}
+
+Reach x11Reach() {
+    if (environment("DISPLAY").empty())
+        return Reach::Absent;
+    return remembered("x11 " + environment("DISPLAY"), askX11);
+}
+
+std::filesystem::path waylandSocket() {
     const std::filesystem::path name = environment("WAYLAND_DISPLAY");
-    if (name.empty())
-        return false;
-    const std::filesystem::path socket =
-        name.is_absolute() ? name : std::filesystem::path(environment("XDG_RUNTIME_DIR")) / name;
-    std::error_code error;
-    return std::filesystem::is_socket(socket, error);
+    return name.is_absolute() ? name : std::filesystem::path(environment("XDG_RUNTIME_DIR")) / name;
+}
+
+// A compositor answers a wl_display.sync (object 1, request 0, a new
+// callback 2; 12 bytes in the host's byte order) at once; one that has died
+// refuses the connection, one that is stopped accepts it and stays silent.
+Reach askWayland() {
+    const std::string path = waylandSocket().string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return Reach::Absent;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Reach::Absent;
+    Reach reach = Reach::Absent;
+    const std::uint32_t sync[] = {1, 12u << 16, 2};
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync)) {
+        reach = Reach::Silent;
+        const auto deadline = std::chrono::steady_clock::now() + kDisplayAnswerBound;
+        pollfd readable{fd, POLLIN, 0};
+        for (auto left = kDisplayAnswerBound; left.count() > 0;
+             left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 deadline - std::chrono::steady_clock::now())) {
+            const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            char byte;
+            if (ready == 1)
+                reach = recv(fd, &byte, 1, 0) == 1 ? Reach::Answers : Reach::Absent;
+            break;
+        }
+    }
+    close(fd);
+    return reach;
+}
+
+Reach waylandReach() {
+    if (environment("WAYLAND_DISPLAY").empty())
+        return Reach::Absent;
+    return remembered("wayland " + waylandSocket().string(), askWayland);
+}
+
+// Without a session bus, Qt's D-Bus set-up lets libdbus start one through
+// the X display named in DISPLAY, and wait for it. On a Wayland window
+// nothing has asked that display whether it answers, so the bus is looked
+// for only where a session's bus lives, and the program does without one if
+// there is none.
+void keepSessionBusOffX11() {
+    if (!environment("DBUS_SESSION_BUS_ADDRESS").empty())
+        return;
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            ("unix:path=" + (runtime.empty() ? std::string("/nonexistent") : runtime) + "/bus")
+                .c_str());
 }
 
 std::vector<std::string>& heldMessages() {
@@ -63,17 +156,16 @@ std::vector<std::string>& heldMessages() {
 bool preferNativePlatforms() {
     if (!environment("QT_QPA_PLATFORM").empty())
         return false;
-    // Only displays that answer, so that Qt does not warn on its way past
-    // a platform with nothing to connect to.
-    std::string reachable;
-    for (const std::string& platform : platformCandidates()) {
-        if (platform == "wayland" ? waylandReachable() : x11Reachable())
-            reachable += (reachable.empty() ? "" : ";") + platform;
+    if (waylandReach() == Reach::Answers) {
+        keepSessionBusOffX11();
+        qputenv("QT_QPA_PLATFORM", environment("DISPLAY").empty() ? "wayland" : "wayland;xcb");
+        return true;
     }
-    if (reachable.empty())
-        return false;
-    qputenv("QT_QPA_PLATFORM", reachable.c_str());
-    return true;
+    if (x11Reach() == Reach::Answers) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    return false;
 }
 
 void beginPlatformStart() {
@@ -98,23 +190,30 @@ void endPlatformStart() {
 }
 
 std::string displayProblem() {
+    std::optional<Reach> x11;
+    Reach wayland = Reach::Absent;
     for (const std::string& platform : platformCandidates()) {
         if (platform == "xcb") {
-            if (x11Reachable())
+            if ((x11 = x11Reach()) == Reach::Answers)
                 return {};
         } else if (platform.starts_with("wayland")) {
-            if (waylandReachable())
+            if ((wayland = waylandReach()) == Reach::Answers) {
+                keepSessionBusOffX11();
                 return {};
+            }
         } else {
             return {};
         }
     }
+    const auto why = [](Reach reach) {
+        return reach == Reach::Silent ? "\" does not answer" : "\" cannot be reached";
+    };
     const std::string display = environment("DISPLAY");
-    if (!display.empty())
-        return "cannot open a window: the X display \"" + display + "\" cannot be reached";
-    const std::string wayland = environment("WAYLAND_DISPLAY");
-    if (!wayland.empty())
-        return "cannot open a window: the Wayland display \"" + wayland + "\" cannot be reached";
+    const std::string name = environment("WAYLAND_DISPLAY");
+    if (!display.empty() && (x11 || name.empty()))
+        return "cannot open a window: the X display \"" + display + why(x11.value_or(Reach::Absent));
+    if (!name.empty())
+        return "cannot open a window: the Wayland display \"" + name + why(wayland);
     return "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 

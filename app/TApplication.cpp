@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 
+#include "app/DesktopStates.h"
 #include "app/DomainErrorBox.h"
 #include "app/ErrorMessageBox.h"
 #include "ui/DecimalSeparator.h"
@@ -28,8 +29,10 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run() {
-    if (QWidget* form = mainForm())
+    if (QWidget* form = mainForm()) {
         form->show();
+        vantrel::followDesktopStates(*form);
+    }
     return exec();
 }
 
