@@ -12,16 +12,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -65,22 +66,31 @@ Reach remembered(const std::string& key, Reach (*ask)()) {
 // thread of its own; one that never answers is left behind, blocked, and
 // ends with the process.
 Reach askX11() {
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> reply = answer->get_future();
+    // Plain mutex and condition variable, which race detectors follow.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable given;
+        std::optional<bool> connected;
+    };
+    const auto answer = std::make_shared<Answer>();
     const auto connectOnce = [answer] {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         const bool connected = xcb_connection_has_error(connection) == 0;
         xcb_disconnect(connection);
-        answer->set_value(connected);
+        const std::lock_guard lock(answer->mutex);
+        answer->connected = connected;
+        answer->given.notify_one();
     };
     try {
         std::thread(connectOnce).detach();
     } catch (const std::system_error&) {
         connectOnce(); // no thread to spare: unbounded, as Qt itself would be
     }
-    if (reply.wait_for(kDisplayAnswerBound) != std::future_status::ready)
+    std::unique_lock lock(answer->mutex);
+    if (!answer->given.wait_for(lock, kDisplayAnswerBound,
+                                [&] { return answer->connected.has_value(); }))
         return Reach::Silent;
-    return reply.get() ? Reach::Answers : Reach::Absent;
+    return *answer->connected ? Reach::Answers : Reach::Absent;
 }
 
 Reach x11Reach() {
@@ -176,8 +186,8 @@ void watchSocket(const std::string& path, bool abstract) {
     address = sockaddr_un{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
-    guard.lengths[guard.count++] = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) +
-                                                          path.size() + (abstract ? 1 : 0));
+    guard.lengths[guard.count++] =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
 }
 
 // The local sockets of the displays Qt may connect to.
@@ -307,7 +317,8 @@ std::string displayProblem() {
     const std::string display = environment("DISPLAY");
     const std::string name = environment("WAYLAND_DISPLAY");
     if (!display.empty() && (x11 || name.empty()))
-        return "cannot open a window: the X display \"" + display + why(x11.value_or(Reach::Absent));
+        return "cannot open a window: the X display \"" + display +
+               why(x11.value_or(Reach::Absent));
     if (!name.empty())
         return "cannot open a window: the Wayland display \"" + name + why(wayland);
     return "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";

@@ -159,7 +159,7 @@ struct PlatformRow {
     const char* name;
     std::optional<std::string> named; // QT_QPA_PLATFORM before
     std::optional<Kind> wayland;
-    std::optional<Kind> x11; // a silent X display, or DISPLAY=":4711" with nothing there
+    std::optional<Kind> x11;           // a silent X display, or DISPLAY=":4711" with nothing there
     std::optional<std::string> chosen; // QT_QPA_PLATFORM after
     const char* problemMentions;       // null: no problem
     friend void PrintTo(const PlatformRow& row, std::ostream* out) { *out << row.name; }
@@ -205,21 +205,21 @@ TEST_P(PlatformOrder, NamesTheFirstDisplayThatAnswersWaylandFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, PlatformOrder,
-    ::testing::Values(
-        PlatformRow{"WaylandOnly", std::nullopt, Kind::AnsweringWayland, std::nullopt,
-                    "wayland;xcb", nullptr},
-        PlatformRow{"WaylandBesideSilentX", std::nullopt, Kind::AnsweringWayland, Kind::SilentX,
-                    "wayland;xcb", nullptr},
-        PlatformRow{"NothingReachable", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                    "\":4711\" cannot be reached"},
-        PlatformRow{"SilentXAlone", std::nullopt, std::nullopt, Kind::SilentX, std::nullopt,
-                    "does not answer"},
-        PlatformRow{"SilentWaylandAndSilentX", std::nullopt, Kind::SilentWayland, Kind::SilentX,
-                    std::nullopt, "does not answer"},
-        PlatformRow{"SilentWaylandNamedAlone", "wayland", Kind::SilentWayland, std::nullopt,
-                    "wayland", "the Wayland display \"wayland-test\" does not answer"},
-        PlatformRow{"UserChoiceKept", "xcb;offscreen", Kind::AnsweringWayland, std::nullopt,
-                    "xcb;offscreen", nullptr}),
+    ::testing::Values(PlatformRow{"WaylandOnly", std::nullopt, Kind::AnsweringWayland, std::nullopt,
+                                  "wayland;xcb", nullptr},
+                      PlatformRow{"WaylandBesideSilentX", std::nullopt, Kind::AnsweringWayland,
+                                  Kind::SilentX, "wayland;xcb", nullptr},
+                      PlatformRow{"NothingReachable", std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt, "\":4711\" cannot be reached"},
+                      PlatformRow{"SilentXAlone", std::nullopt, std::nullopt, Kind::SilentX,
+                                  std::nullopt, "does not answer"},
+                      PlatformRow{"SilentWaylandAndSilentX", std::nullopt, Kind::SilentWayland,
+                                  Kind::SilentX, std::nullopt, "does not answer"},
+                      PlatformRow{"SilentWaylandNamedAlone", "wayland", Kind::SilentWayland,
+                                  std::nullopt, "wayland",
+                                  "the Wayland display \"wayland-test\" does not answer"},
+                      PlatformRow{"UserChoiceKept", "xcb;offscreen", Kind::AnsweringWayland,
+                                  std::nullopt, "xcb;offscreen", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a session bus libdbus would start one through DISPLAY, which a

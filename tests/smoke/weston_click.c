@@ -83,8 +83,7 @@ static void click(struct clicker* clicker, struct weston_view* view,
                   const struct weston_geometry* geometry, int x, int y) {
     struct timespec now;
     float gx, gy;
-    weston_view_to_global_float(view, (float)(geometry->x + x), (float)(geometry->y + y), &gx,
-                                &gy);
+    weston_view_to_global_float(view, (float)(geometry->x + x), (float)(geometry->y + y), &gx, &gy);
     weston_compositor_get_time(&now);
     notify_motion_absolute(&clicker->seat, &now, gx, gy);
     notify_pointer_frame(&clicker->seat);
@@ -124,8 +123,7 @@ static int selection_read(int fd, uint32_t mask, void* data) {
     struct clicker* clicker = data;
     ssize_t got = 0;
     if (mask & WL_EVENT_READABLE)
-        got = read(fd, clicker->text + clicker->length,
-                   sizeof clicker->text - 1 - clicker->length);
+        got = read(fd, clicker->text + clicker->length, sizeof clicker->text - 1 - clicker->length);
     if (got > 0) {
         clicker->length += (size_t)got;
         return 0;
@@ -156,8 +154,9 @@ static void read_selection(struct clicker* clicker) {
     }
     clicker->length = 0;
     source->send(source, text_type, fds[1]); /* closes fds[1] */
-    clicker->reading = wl_event_loop_add_fd(wl_display_get_event_loop(clicker->compositor->wl_display), fds[0],
-                         WL_EVENT_READABLE, selection_read, clicker);
+    clicker->reading =
+        wl_event_loop_add_fd(wl_display_get_event_loop(clicker->compositor->wl_display), fds[0],
+                             WL_EVENT_READABLE, selection_read, clicker);
 }
 
 /* The centre of a button of Qt's own title bar, from the window's right edge. */
