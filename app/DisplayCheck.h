@@ -4,7 +4,8 @@
 // Qt aborts the process when its platform cannot connect, and waits without
 // end on a display that accepts the connection but never answers.
 
-#include <chrono>
+#include "app/DisplayAnswer.h"
+
 #include <string>
 
 namespace vantrel {
@@ -12,9 +13,6 @@ namespace vantrel {
 // The platforms tried, in order, when QT_QPA_PLATFORM names none: a native
 // Wayland window first, then X11.
 inline constexpr char kPreferredPlatforms[] = "wayland;xcb";
-
-// How long a display may take to answer before it counts as absent.
-inline constexpr std::chrono::milliseconds kDisplayAnswerBound{2000};
 
 // Unless the user named platforms in QT_QPA_PLATFORM, names the first of
 // kPreferredPlatforms whose display answers within kDisplayAnswerBound.
