@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,21 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
 // connection and never answers, as a stopped server does.
 class FakeDisplay {
 public:
-    enum class Kind { AnsweringWayland, SilentWayland, SilentX };
+    enum class Kind { AnsweringWayland, SilentWayland, SilentX, SilentRemoteX };
 
     explicit FakeDisplay(Kind kind) {
         char pattern[] = "/tmp/vantrel-display-XXXXXX";
         folder_ = mkdtemp(pattern);
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (kind == Kind::SilentX) {
-            // X's abstract socket, which xcb tries first, on a free number.
-            for (int number = 4712; number < 4812 && name_.empty(); ++number) {
-                const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-                if (bindTo(path, true))
+        fd_ =
+            socket(kind == Kind::SilentRemoteX ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Display numbers that no server here uses, the first one free.
+        for (int number = 4712; number < 4812 && name_.empty(); ++number) {
+            if (kind == Kind::SilentRemoteX) {
+                // X over TCP, asked through xcb_connect.
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+                    name_ = "127.0.0.1:" + std::to_string(number);
+            } else if (kind == Kind::SilentX) {
+                // X's abstract socket, which is tried first.
+                if (bindTo("/tmp/.X11-unix/X" + std::to_string(number), true))
                     name_ = ":" + std::to_string(number);
+            } else if (bindTo((folder_ / "wayland-test").string(), false)) {
+                name_ = "wayland-test";
             }
-        } else if (bindTo((folder_ / "wayland-test").string(), false)) {
-            name_ = "wayland-test";
         }
         if (name_.empty() || listen(fd_, 4) != 0)
             ADD_FAILURE() << "cannot make a display in " << folder_;
@@ -196,7 +208,8 @@ TEST_P(PlatformOrder, NamesTheFirstDisplayThatAnswersWaylandFirst) {
         EXPECT_EQ(problem, "");
     }
     // Each silent display is waited for once, and no longer than the bound.
-    const int silent = (row.wayland == Kind::SilentWayland) + (row.x11 == Kind::SilentX);
+    const int silent = (row.wayland == Kind::SilentWayland) +
+                       (row.x11 == Kind::SilentX || row.x11 == Kind::SilentRemoteX);
     EXPECT_LT(waited, silent * vantrel::kDisplayAnswerBound + std::chrono::seconds(1));
     if (x11 && row.chosen && row.chosen->starts_with("wayland")) {
         EXPECT_FALSE(x11->touched()) << "X was asked although Wayland answered";
@@ -215,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::nullopt, "does not answer"},
                       PlatformRow{"SilentWaylandAndSilentX", std::nullopt, Kind::SilentWayland,
                                   Kind::SilentX, std::nullopt, "does not answer"},
+                      PlatformRow{"SilentRemoteXAlone", std::nullopt, std::nullopt,
+                                  Kind::SilentRemoteX, std::nullopt, "does not answer"},
                       PlatformRow{"SilentWaylandNamedAlone", "wayland", Kind::SilentWayland,
                                   std::nullopt, "wayland",
                                   "the Wayland display \"wayland-test\" does not answer"},
