@@ -45,11 +45,16 @@ compgen -G "$work/core*" > /dev/null && fail "left a core file"
 echo "== no thread at all"
 # The limit is not enforced for root, so root runs the program as nobody.
 run_as=()
+limited="$vantrel"
 if ((EUID == 0)); then
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     chown 65534 "$XDG_RUNTIME_DIR"
+    # A copy that nobody may run, wherever the build lies.
+    limited="$work/vantrel"
+    cp "$vantrel" "$limited"
+    chmod 755 "$limited"
 fi
-(cd "$work" && exec "${run_as[@]}" prlimit --nproc=1 "$vantrel") > "$work/out" 2>&1 &
+(cd "$work" && exec "${run_as[@]}" prlimit --nproc=1 "$limited") > "$work/out" 2>&1 &
 pid=$!
 pids+=("$pid")
 # Qt reports each of its threads that fails; by then the program's own

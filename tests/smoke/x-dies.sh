@@ -4,7 +4,8 @@
 # ended. Wanted: exit 1 with one line on standard error, or (killed after
 # the window is up) whatever Qt does when its display goes; never a signal.
 # Usage: tests/smoke/x-dies.sh VANTREL [RUNS]
-# Exits 1 when any run ended by a signal. CTest runs it 40 times.
+# Exits 1 when any run ended by a signal or outlived its display by 10 s.
+# CTest runs it 40 times.
 set -uo pipefail
 vantrel="$1"; runs="${2:-200}"
 work="$(mktemp -d)"
@@ -25,11 +26,15 @@ for run in $(seq "$runs"); do
     wait "$server" 2>/dev/null
     # A program that outlived its display has nothing left to wait for.
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; echo "run $run: still running 10 s later"; }
+    hung=no
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; hung=yes; }
     wait "$pid"
     rc=$?
     lines=$(wc -l < "$work/err")
-    if ((rc > 128)); then
+    if [[ "$hung" == yes ]]; then
+        outcome="still running 10 s later"
+        echo "run $run (kill at $((delay_us / 1000)) ms): $outcome"
+    elif ((rc > 128)); then
         outcome="signal $((rc - 128))"
         echo "run $run (kill at $((delay_us / 1000)) ms): $outcome; $(head -c 300 "$work/err")"
     elif ((rc == 1 && lines == 1)); then
@@ -45,6 +50,6 @@ echo "$runs kills of the X server in the first 150 ms:"
 signals=0
 for outcome in "${!outcomes[@]}"; do
     printf '%6d  %s\n' "${outcomes[$outcome]}" "$outcome"
-    [[ "$outcome" == signal* ]] && signals=$((signals + outcomes[$outcome]))
+    [[ "$outcome" == signal* || "$outcome" == still* ]] && signals=$((signals + outcomes[$outcome]))
 done
 exit $((signals > 0))
