@@ -1,5 +1,6 @@
 #include "tests/support/Outcome.h"
 
+#include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
 
 #include <bit>
@@ -17,6 +18,17 @@ std::string bitsAndValue(std::uint32_t bits) {
 }
 
 } // namespace
+
+const std::vector<int>& storingSteps() {
+    static const std::vector<int> steps = [] {
+        std::vector<int> numbers;
+        for (const CalculationStep& step : calculationSteps())
+            if (step.stores)
+                numbers.push_back(step.number);
+        return numbers;
+    }();
+    return steps;
+}
 
 const char* faultName(Fault fault) {
     switch (fault) {
@@ -56,8 +68,8 @@ std::string describe(const Outcome& outcome) {
         text += " step " + std::to_string(report.step) + " \"" + report.text + "\"";
     text += "\nstores:";
     for (std::size_t i = 0; i < outcome.stores.size(); ++i)
-        text +=
-            "\n  step " + std::to_string(kStoringSteps[i]) + ": " + bitsAndValue(outcome.stores[i]);
+        text += "\n  step " + std::to_string(storingSteps()[i]) + ": " +
+                bitsAndValue(outcome.stores[i]);
     if (outcome.fault == Fault::none) {
         text += "\nresults:";
         for (std::size_t i = 0; i < kResultQuantities.size(); ++i) {

@@ -184,9 +184,9 @@ long double targetMagnitude(Random& random, bool overflowAllowed) {
 // the levers are drawn afresh a few times; a design that cannot be aimed is
 // kept as it was.
 void aimAtThreshold(ConverterInputs& in, Random& random) {
-    const int storeIndex = random.below(static_cast<int>(kStoringSteps.size()));
+    const int storeIndex = random.below(static_cast<int>(storingSteps().size()));
     const auto index = static_cast<std::size_t>(storeIndex);
-    const int step = kStoringSteps[index];
+    const int step = storingSteps()[index];
     const std::vector<Lever> levers = leversOf(step);
     const long double target = targetMagnitude(random, step != 6 && step != 7);
 
