@@ -82,9 +82,12 @@ std::vector<double> rangeValues(const Range& range) {
         } else if (i + 1 == range.count) {
             values.push_back(range.to);
         } else {
-            const double t = static_cast<double>(i) / last;
-            values.push_back(range.geometric ? sign * std::exp(std::lerp(logFrom, logTo, t))
-                                             : std::lerp(range.from, range.to, t));
+            // Multiplying before dividing keeps whole steps whole: -2:16:19
+            // gives 1, not 0.9999999999999998.
+            const double k = static_cast<double>(i);
+            values.push_back(range.geometric
+                                 ? sign * std::exp(logFrom + (logTo - logFrom) * k / last)
+                                 : range.from + (range.to - range.from) * k / last);
         }
     }
     return values;

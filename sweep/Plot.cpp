@@ -94,16 +94,24 @@ std::string Plot::script(const std::string& path) const {
     const std::string output = path.starts_with('/') ? path : "./" + path;
     gp << "set output " << gnuplotQuoted(output) << "\n";
     gp << "set xlabel " << gnuplotQuoted(inputCaption(plot.xQuantity)) << " noenhanced\n";
+    // Two results get an axis each; more share one, their captions joined.
+    const bool twoAxes = plot.results.size() == 2;
     std::string yCaption;
-    for (const std::size_t result : plot.results) {
+    for (std::size_t r = 0; r < (twoAxes ? 1 : plot.results.size()); ++r) {
         if (!yCaption.empty())
             yCaption += "; ";
-        yCaption += kResultQuantities[result].caption;
+        yCaption += kResultQuantities[plot.results[r]].caption;
     }
     gp << "set ylabel " << gnuplotQuoted(yCaption) << " noenhanced\n";
+    if (twoAxes) {
+        gp << "set y2label " << gnuplotQuoted(kResultQuantities[plot.results[1]].caption)
+           << " noenhanced\n"
+              "set ytics nomirror\n"
+              "set y2tics\n";
+    }
+    // A row without a result reads NaN, which leaves a gap in its curve.
     gp << "set grid\n"
-          "set key outside right top box noenhanced\n"
-          "set datafile missing 'NaN'\n"
+          "set key inside left top box opaque noenhanced\n"
           "plot ";
     bool first = true;
     for (std::size_t r = 0; r < plot.results.size(); ++r) {
@@ -125,8 +133,8 @@ std::string Plot::script(const std::string& path) const {
             if (!values.empty())
                 title += ", " + values;
             gp << (first ? "" : ", \\\n     ") << gnuplotQuoted(dataPaths_[curve])
-               << " using 1:" << r + 2 << " with linespoints pointtype 7 pointsize 0.5 title "
-               << gnuplotQuoted(title);
+               << " using 1:" << r + 2 << (twoAxes && r == 1 ? " axes x1y2" : "")
+               << " with linespoints pointtype 7 pointsize 0.5 title " << gnuplotQuoted(title);
             first = false;
         }
     }
