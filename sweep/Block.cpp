@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -62,10 +63,12 @@ public:
         : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)) {}
 
     // One row for each combination of the block's grid range; `problem` set:
-    // the record could not be read, nothing is pressed.
-    void rows(std::span<const std::string_view> fields, const std::string& problem) {
+    // the record could not be read, nothing is pressed. `verbatim`, where not
+    // empty, is the record's line, which the output repeats as it stands.
+    void rows(std::span<const std::string_view> fields, const std::string& problem,
+              std::string_view verbatim = {}) {
         for (std::uint64_t g = block_.gridBegin; g < block_.gridEnd; ++g)
-            row(fields, g, problem);
+            row(fields, g, problem, verbatim);
     }
 
 private:
@@ -89,16 +92,21 @@ private:
         appendField(plan_.outputFormat, text, out_.rows);
     }
 
-    void row(std::span<const std::string_view> fields, std::uint64_t g,
-             const std::string& problem) {
+    void row(std::span<const std::string_view> fields, std::uint64_t g, const std::string& problem,
+             std::string_view verbatim) {
         std::array<std::string_view, 17> entries;
         for (std::size_t k = 0; k < entries.size(); ++k)
             entries[k] = entry(k, fields, g);
 
         bool first = true;
-        for (std::size_t column = 0; column < plan_.columnCount; ++column) {
-            field(column < fields.size() ? fields[column] : std::string_view{}, first);
+        if (!verbatim.empty()) {
+            out_.rows.append(verbatim);
             first = false;
+        } else {
+            for (std::size_t column = 0; column < plan_.columnCount; ++column) {
+                field(column < fields.size() ? fields[column] : std::string_view{}, first);
+                first = false;
+            }
         }
         for (const std::size_t k : plan_.addedQuantities) {
             field(entries[k], first);
@@ -157,6 +165,20 @@ private:
     char separator_;
 };
 
+// The record's line where writing its fields one by one would give it back
+// byte for byte: the same format, and nothing in it that either format would
+// quote or escape.
+std::string_view verbatimLine(TableFormat format, const RowPlan& plan, std::string_view record) {
+    if (format != plan.outputFormat || plan.columnCount == 0)
+        return {};
+    if (record.ends_with('\n'))
+        record.remove_suffix(record.ends_with("\r\n") ? 2 : 1);
+    if (std::memchr(record.data(), '\r', record.size()) ||
+        (format == TableFormat::csv && std::memchr(record.data(), '"', record.size())))
+        return {};
+    return record;
+}
+
 } // namespace
 
 void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
@@ -199,7 +221,8 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
         }
         if (!problem.empty())
             out.unreadableRows = true;
-        writer.rows(fields, problem);
+        writer.rows(fields, problem,
+                    problem.empty() ? verbatimLine(block.format, plan, record) : "");
         line += static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
     }
 }

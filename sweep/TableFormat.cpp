@@ -81,17 +81,18 @@ std::string_view withoutTerminator(std::string_view record) {
 void splitTsv(std::string_view record, std::vector<std::string_view>& fields,
               std::vector<std::size_t>* starts) {
     record = withoutTerminator(record);
-    std::size_t start = 0;
+    const char* const begin = record.data();
+    const char* const end = begin + record.size();
+    const char* start = begin;
     for (;;) {
+        const void* tab = std::memchr(start, '\t', static_cast<std::size_t>(end - start));
+        const char* stop = tab ? static_cast<const char*>(tab) : end;
         if (starts)
-            starts->push_back(start);
-        const std::size_t tab = record.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(record.substr(start));
+            starts->push_back(static_cast<std::size_t>(start - begin));
+        fields.emplace_back(start, static_cast<std::size_t>(stop - start));
+        if (!tab)
             return;
-        }
-        fields.push_back(record.substr(start, tab - start));
-        start = tab + 1;
+        start = stop + 1;
     }
 }
 
@@ -198,9 +199,23 @@ Place placeOf(std::string_view record, std::size_t offset, std::uint64_t line) {
             offset - lineStart + 1};
 }
 
+namespace {
+
+// A scan of its own: find_first_of with a set searches the set for every
+// character, and a field is short.
+bool holdsAny(std::string_view field, char a, char b, char c, char d) {
+    for (const char ch : field) {
+        if (ch == a || ch == b || ch == c || ch == d)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void appendField(TableFormat format, std::string_view field, std::string& out) {
     if (format == TableFormat::csv) {
-        if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (!holdsAny(field, ',', '"', '\r', '\n')) {
             out.append(field);
             return;
         }
@@ -213,7 +228,7 @@ void appendField(TableFormat format, std::string_view field, std::string& out) {
         out.push_back('"');
         return;
     }
-    if (field.find_first_of("\t\r\n") == std::string_view::npos) {
+    if (!holdsAny(field, '\t', '\r', '\n', '\n')) {
         out.append(field);
         return;
     }
