@@ -60,7 +60,11 @@ void appendNumber(double value, std::string& out) {
 class RowWriter {
 public:
     RowWriter(const RowPlan& plan, const Block& block, BlockOutput& out)
-        : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)) {}
+        : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)),
+          // A result holds digits, signs, E, NAN, INF and the decimal
+          // separator: only a comma or a quote in CSV needs quoting.
+          plainResults_(plan.outputFormat == TableFormat::tsv ||
+                        (plan.separator != ',' && plan.separator != '"')) {}
 
     // One row for each combination of the block's grid range; `problem` set:
     // the record could not be read, nothing is pressed. `verbatim`, where not
@@ -118,8 +122,16 @@ private:
         if (pressed)
             press(std::span<const std::string_view, 17>(entries), plan_.separator, outcome);
         const bool results = pressed && outcome.changesResults;
-        for (std::size_t k = 0; k < kResultQuantities.size(); ++k)
-            field(results ? std::string_view(outcome.results[k]) : std::string_view{});
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            if (!results) {
+                out_.rows.push_back(separator_);
+            } else if (plainResults_) {
+                out_.rows.push_back(separator_);
+                out_.rows.append(outcome.results[k]);
+            } else {
+                field(outcome.results[k]);
+            }
+        }
 
         out_.rows.push_back(separator_);
         if (!pressed) {
@@ -163,6 +175,7 @@ private:
     const Block& block_;
     BlockOutput& out_;
     char separator_;
+    bool plainResults_;
 };
 
 // The record's line where writing its fields one by one would give it back
@@ -223,7 +236,10 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
             out.unreadableRows = true;
         writer.rows(fields, problem,
                     problem.empty() ? verbatimLine(block.format, plan, record) : "");
-        line += static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
+        // A TSV record is one line; a CSV one may hold more inside quotes.
+        line += block.format == TableFormat::tsv
+                    ? (record.ends_with('\n') ? 1 : 0)
+                    : static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
     }
 }
 

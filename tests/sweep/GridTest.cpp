@@ -192,6 +192,20 @@ TEST(Grid, OtherSeparatorForEntriesResultsAndValues) {
     EXPECT_NE(rows[1][17].find(','), std::string::npos) << rows[1][17];
     EXPECT_EQ(rows[1][17].find('.'), std::string::npos) << rows[1][17];
 
+    // In CSV a result written with a comma or a quote for its point is quoted.
+    for (const auto& [separator, quoted] :
+         {std::pair<std::string, std::string>{",", "\"12,00\""}, {"\"", "\"12\"\"00\""}}) {
+        std::vector<std::string> csv = allSet({});
+        csv.insert(csv.end(), {"--decimal-separator", separator, "--output-format", "csv"});
+        for (std::string& argument : csv) {
+            if (argument.find('.') != std::string::npos)
+                argument.replace(argument.find('.'), 1, separator);
+        }
+        const SweepRun swept = runSweepOn(csv);
+        EXPECT_EQ(swept.status, 0) << swept.err;
+        EXPECT_NE(swept.out.find("," + quoted + ","), std::string::npos) << swept.out;
+    }
+
     // The same design with "." is refused entry by entry.
     std::vector<std::string> dotted = allSet({});
     dotted.insert(dotted.end(), {"--decimal-separator", ","});
