@@ -1,6 +1,5 @@
 #include "tests/support/Outcome.h"
 
-#include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
 
 #include <bit>
@@ -19,13 +18,13 @@ std::string bitsAndValue(std::uint32_t bits) {
 
 } // namespace
 
-const std::vector<int>& storingSteps() {
-    static const std::vector<int> steps = [] {
-        std::vector<int> numbers;
+const std::vector<CalculationStep>& storingSteps() {
+    static const std::vector<CalculationStep> steps = [] {
+        std::vector<CalculationStep> storing;
         for (const CalculationStep& step : calculationSteps())
             if (step.stores)
-                numbers.push_back(step.number);
-        return numbers;
+                storing.push_back(step);
+        return storing;
     }();
     return steps;
 }
@@ -68,7 +67,7 @@ std::string describe(const Outcome& outcome) {
         text += " step " + std::to_string(report.step) + " \"" + report.text + "\"";
     text += "\nstores:";
     for (std::size_t i = 0; i < outcome.stores.size(); ++i)
-        text += "\n  step " + std::to_string(storingSteps()[i]) + ": " +
+        text += "\n  step " + std::to_string(storingSteps()[i].number) + ": " +
                 bitsAndValue(outcome.stores[i]);
     if (outcome.fault == Fault::none) {
         text += "\nresults:";

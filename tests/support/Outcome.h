@@ -4,6 +4,7 @@
 // outside) and the reference model can report, so that the two can be
 // compared field by field.
 
+#include "calc/CalculateConverter.h"
 #include "calc/ConverterInputs.h"
 #include "calc/ConverterResults.h"
 
@@ -21,7 +22,7 @@ const char* faultName(Fault fault);
 
 // The steps whose value is stored in single precision, in the order the
 // stores happen, as the calculation lists its steps.
-const std::vector<int>& storingSteps();
+const std::vector<CalculationStep>& storingSteps();
 
 // The position of a result among L1..L12, as the quantities table has it.
 std::size_t resultIndex(float ConverterResults::*member);
