@@ -217,6 +217,7 @@ Options parseOptions(std::span<const std::string> arguments) {
 }
 
 std::string helpText() {
+    constexpr std::size_t kHelpColumn = 30;
     std::string text = "Usage: vantrel-sweep [OPTION]... [FILE]...\n"
                        "Compute a converter design for every row of a table, with the digits and\n"
                        "messages of the Vantrel window.\n"
@@ -237,12 +238,28 @@ std::string helpText() {
             line += '=';
             line += spec.argument;
         }
-        if (line.size() < 34)
-            line.resize(34, ' ');
+        if (line.size() < kHelpColumn)
+            line.resize(kHelpColumn, ' ');
         else
-            line += "\n" + std::string(34, ' ');
+            line += "\n" + std::string(kHelpColumn, ' ');
+        // The description wrapped under itself, within 79 columns.
+        std::size_t column = kHelpColumn;
+        std::string_view words = spec.help;
+        while (!words.empty()) {
+            const std::size_t space = words.find(' ');
+            const std::string_view word = words.substr(0, space);
+            if (column > kHelpColumn && column + 1 + word.size() > 79) {
+                line += "\n" + std::string(kHelpColumn, ' ');
+                column = kHelpColumn;
+            } else if (column > kHelpColumn) {
+                line += ' ';
+                ++column;
+            }
+            line += word;
+            column += word.size();
+            words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+        }
         text += line;
-        text += spec.help;
         text += '\n';
     }
     text += "\n"
