@@ -234,6 +234,10 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
         }
         if (!problem.empty())
             out.unreadableRows = true;
+        // A record crossed with a large grid comes in several blocks; its
+        // problem is told once.
+        if (block.gridBegin != 0)
+            out.diagnostics.clear();
         writer.rows(fields, problem,
                     problem.empty() ? verbatimLine(block.format, plan, record) : "");
         // A TSV record is one line; a CSV one may hold more inside quotes.

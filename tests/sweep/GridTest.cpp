@@ -162,6 +162,25 @@ TEST(Grid, TableRowsCrossedWithTheGrid) {
     }
 }
 
+// A grid larger than a block splits each row over several blocks: a row that
+// cannot be read is still told once on standard error, and every one of its
+// combinations is in the output with the problem.
+TEST(Grid, UnreadableRowCrossedWithALargeGridIsToldOnce) {
+    std::vector<std::string> arguments = allSet({"primaryTurns", "coreHeight"});
+    arguments.insert(arguments.end(),
+                     {"--vary", "primaryTurns=1:100:100", "--vary", "coreHeight=1:2:100", "-"});
+    const SweepRun run = runSweepOn(arguments, "id\nfirst\nsecond\textra\nthird\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrel-sweep: (standard input):3: 2 fields where the header has 1\n");
+    const auto rows = tsvRows(run.out);
+    ASSERT_EQ(rows.size(), 1u + 3 * 10000);
+    EXPECT_EQ(rows[10000].back(), "ok");
+    EXPECT_EQ(rows[10001].back(), "line 3: 2 fields where the header has 1");
+    EXPECT_EQ(rows[20000].back(), "line 3: 2 fields where the header has 1");
+    EXPECT_EQ(rows[20001].back(), "ok");
+    EXPECT_EQ(rows[20001][0], "third");
+}
+
 TEST(Grid, SetTextGoesThroughTheEntryRuleUnchanged) {
     std::vector<std::string> arguments = allSet({"loadVoltage"});
     arguments.insert(arguments.end(), {"--set", "loadVoltage= 1..5"});
