@@ -372,10 +372,10 @@ TEST(PressThreads, TwoThreadsGiveTheOutcomesOfOne) {
     };
     std::vector<std::size_t> first;
     std::vector<std::size_t> second;
-    {
-        std::jthread a(run, 0, std::ref(first));
-        std::jthread b(run, 1, std::ref(second));
-    }
+    std::thread a(run, 0, std::ref(first));
+    std::thread b(run, 1, std::ref(second));
+    a.join();
+    b.join();
     EXPECT_TRUE(first.empty()) << first.size() << " outcomes differ on the first thread";
     EXPECT_TRUE(second.empty()) << second.size() << " outcomes differ on the second thread";
 }
