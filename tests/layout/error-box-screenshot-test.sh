@@ -9,17 +9,23 @@ program="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 begin_screenshot_test "$2"
 start_window_manager
+# A Hebrew keyboard, so that xdotool finds alef and bet on keys of their own
+# instead of binding a spare key for a moment, which the program may read
+# after the binding has gone.
+setxkbmap -layout il
 start_program "$program"
 
-# Hebrew alef, bet, a space and a digit, typed over Edit1's selected "0".
-send_input mousemove --window "$wid" 500 55 click 1 key --clearmodifiers ctrl+a
+# Edit1 has the focus: its "0" out, then Hebrew alef, bet, a space and a digit.
+send_input key End BackSpace
 xdotool type --delay 40 $'\u05d0\u05d1 1'
+send_input key End
 # A field whose text starts right to left shows it at its right end: ink near
 # Edit1's right edge, none at its left.
+darkest() { convert "$out/client.png" -crop "$1" -colorspace gray -format '%[fx:int(255*minima)]' info:; }
 typed=""
 for _ in $(seq 100); do
   photograph_client
-  if [[ "$(pixel 520 55)" != 255,255,220 && "$(pixel 378 55)" == 255,255,220 ]]; then
+  if (($(darkest 30x10+470+50) < 100 && $(darkest 40x10+352+50) > 200)); then
     typed=yes
     break
   fi
