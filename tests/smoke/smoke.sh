@@ -48,7 +48,7 @@ else
     width="$(xwininfo -id "$window" | awk '/Width:/ {print $2}')"
     # BitBtn2's centre at 96 dpi, scaled like the window.
     x=$(( 620 * width / 741 )); y=$(( 221 * width / 741 ))
-    xdotool mousemove --window "$window" "$x" "$y" click 1
+    send_input mousemove --window "$window" "$x" "$y" click 1
     finish
     [[ "$rc" == 0 ]] || fail "Exit ended with $rc"; cat "$work/out"
 fi
@@ -58,16 +58,8 @@ start
 if [[ -z "$window" ]]; then
     fail "no window titled Vantrel appeared"; kill "$pid"
 else
-    # Under heavy load Qt 6.4's xcb plugin now and then drops a close
-    # request (an empty Qt window does the same), so it is repeated each
-    # second, as a user would click the close box again.
-    requests=0
-    while ((requests < 20)) && kill -0 "$pid" 2>/dev/null; do
-        "$close_window" "$window"
-        requests=$((requests + 1))
-        for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    done
-    echo "close requests sent: $requests"
+    # One request: close_window waits until the server has read it.
+    "$close_window" "$window" || fail "the close request was not sent"
     finish
     [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"; cat "$work/out"
 fi
