@@ -202,6 +202,19 @@ check_forbidden() {
   return 0
 }
 
+# keys_for TEXT: the key names that type TEXT (digits, small letters, points).
+keys_for() {
+  local c i
+  for ((i = 0; i < ${#1}; i++)); do
+    c="${1:i:1}"
+    case "$c" in
+      [0-9a-z]) echo "$c" ;;
+      .) echo period ;;
+      *) fail "keys_for: no key for '$c'" ;;
+    esac
+  done
+}
+
 # expect_after NAME [KEYS] -- PATTERN...: presses KEYS (xdotool key syntax;
 # "type:TEXT" types TEXT) and waits until Orca has said something matching
 # each PATTERN, in order. Set `forbid` (an array of patterns) before the call
@@ -221,9 +234,9 @@ expect_after() {
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for key in "${keys[@]}"; do
     if [[ "$key" == type:* ]]; then
-      xdotool type --delay 50 "${key#type:}"
+      send_input key --delay 50 $(keys_for "${key#type:}")
     else
-      xdotool key "$key"
+      send_input key "$key"
     fi
   done
   local tries=$((utterance_wait * 10))
@@ -262,7 +275,7 @@ review_row() {
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for _ in $(seq 40); do
     local mark=$(($(log_lines) + 1)) tries=$((utterance_wait * 10))
-    xdotool key KP_Prior
+    send_input key KP_Prior
     for ((i = 0; i < tries; i++)); do
       [[ -n "$(utterances_from "$mark")" ]] && break
       sleep 0.1
