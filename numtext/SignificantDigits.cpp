@@ -125,7 +125,7 @@ SignificantDigits digitsByLibrary(long double magnitude) {
 
 } // namespace
 
-SignificantDigits significantDigits(Extended value) {
+SignificantDigits significantDigits(const Extended& value) {
     if (const std::optional<SignificantDigits> exact = digitsExactly(value))
         return *exact;
     return digitsByLibrary(static_cast<long double>(magnitudeOf(value)));

@@ -19,6 +19,6 @@ struct SignificantDigits {
 // digits, to nearest with ties to even, from its exact binary value whatever
 // rounding mode is in force. A carry into a nineteenth digit gives
 // 100000000000000000 and raises the exponent by one. Raises no x87 flag.
-SignificantDigits significantDigits(Extended value);
+SignificantDigits significantDigits(const Extended& value);
 
 } // namespace vantrel
