@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -41,36 +42,11 @@ void writeEightDigits(std::uint32_t head, char* out) {
     }
 }
 
-} // namespace
-
-void formatResultText(const Extended& value, int decimals, char decimalSeparator,
-                      std::string& out) {
-    // A normal number (integer bit set) or a true zero is told from its bits
-    // at once; anything else goes through the arithmetic's own tests.
-    const ExtendedParts parts = partsOf(value);
-    const bool normal =
-        parts.exponent != 0 && parts.exponent != 0x7FFF && (parts.significand >> 63) != 0;
-    if (!normal) {
-        if (parts.exponent == 0 && parts.significand == 0) {
-            assignZero(out, decimals, decimalSeparator);
-            return;
-        }
-        if (isNaN(value)) {
-            out.assign("NAN");
-            return;
-        }
-        if (isInf(value)) {
-            out.assign(signBit(value) ? "-INF" : "INF");
-            return;
-        }
-        if (value == 0) {
-            assignZero(out, decimals, decimalSeparator);
-            return;
-        }
-    }
-    const bool negative = normal ? parts.negative : signBit(value);
-
-    const SignificantDigits rounded = significantDigits(value);
+// Any finite number but zero, by its fields.
+void formatFields(const ExtendedParts& parts, int decimals, char decimalSeparator,
+                  std::string& out) {
+    const bool negative = parts.negative;
+    const SignificantDigits rounded = significantDigits(parts);
     std::int64_t exponent = rounded.exponent;
     const std::int64_t places = exponent + decimals;
     if (places < 0) {
@@ -154,6 +130,63 @@ void formatResultText(const Extended& value, int decimals, char decimalSeparator
     }
     out.resize(length);
     write(out.data());
+}
+
+} // namespace
+
+void formatResultText(const Extended& value, int decimals, char decimalSeparator,
+                      std::string& out) {
+    // A normal number (integer bit set) or a true zero is told from its bits
+    // at once; anything else goes through the arithmetic's own tests.
+    const ExtendedParts parts = partsOf(value);
+    const bool normal =
+        parts.exponent != 0 && parts.exponent != 0x7FFF && (parts.significand >> 63) != 0;
+    if (!normal) {
+        if (parts.exponent == 0 && parts.significand == 0) {
+            assignZero(out, decimals, decimalSeparator);
+            return;
+        }
+        if (isNaN(value)) {
+            out.assign("NAN");
+            return;
+        }
+        if (isInf(value)) {
+            out.assign(signBit(value) ? "-INF" : "INF");
+            return;
+        }
+        if (value == 0) {
+            assignZero(out, decimals, decimalSeparator);
+            return;
+        }
+    }
+    formatFields(parts, decimals, decimalSeparator, out);
+}
+
+void formatResultText(float value, int decimals, char decimalSeparator, std::string& out) {
+    // The widening to extended is exact, so its fields come straight from
+    // the single's, without a trip through the x87 unit.
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    const std::uint32_t fraction = bits & 0x7FFFFF;
+    if (biased == 0xFF) {
+        formatResultText(static_cast<Extended>(value), decimals, decimalSeparator, out);
+        return;
+    }
+    if (biased == 0 && fraction == 0) {
+        assignZero(out, decimals, decimalSeparator);
+        return;
+    }
+    ExtendedParts parts{(bits >> 31) != 0, 0, 0};
+    if (biased != 0) {
+        parts.significand = static_cast<std::uint64_t>(0x800000 | fraction) << 40;
+        parts.exponent = static_cast<std::uint16_t>(biased - 127 + 16383);
+    } else {
+        // fraction * 2^-149, normalised.
+        const int shift = 64 - static_cast<int>(std::bit_width(fraction));
+        parts.significand = static_cast<std::uint64_t>(fraction) << shift;
+        parts.exponent = static_cast<std::uint16_t>(16383 + 63 - 149 - shift);
+    }
+    formatFields(parts, decimals, decimalSeparator, out);
 }
 
 std::string formatResultText(const Extended& value, int decimals, char decimalSeparator) {

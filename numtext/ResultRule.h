@@ -14,7 +14,9 @@ namespace vantrel {
 // exponent form "1.234568E7". No thousands separators, never "-0".
 std::string formatResultText(const Extended& value, int decimals, char decimalSeparator);
 
-// The same text into `out`, reusing its storage.
+// The same text into `out`, reusing its storage; for a single, the text of
+// its exact widening.
 void formatResultText(const Extended& value, int decimals, char decimalSeparator, std::string& out);
+void formatResultText(float value, int decimals, char decimalSeparator, std::string& out);
 
 } // namespace vantrel

@@ -20,5 +20,7 @@ struct SignificantDigits {
 // rounding mode is in force. A carry into a nineteenth digit gives
 // 100000000000000000 and raises the exponent by one. Raises no x87 flag.
 SignificantDigits significantDigits(const Extended& value);
+// The same for the number with these fields; the sign is not read.
+SignificantDigits significantDigits(const ExtendedParts& parts);
 
 } // namespace vantrel
