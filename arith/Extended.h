@@ -19,6 +19,7 @@
 #include "arith/X87Environment.h"
 
 #include <cstring>
+#include <immintrin.h>
 #endif
 
 namespace vantrel {
@@ -91,9 +92,13 @@ inline ExtendedParts partsOf(const Extended& value) noexcept {
 inline Extended extendedFromParts(ExtendedParts parts) noexcept {
     const auto signExponent =
         static_cast<std::uint16_t>((parts.negative ? 0x8000 : 0) | (parts.exponent & 0x7FFF));
-    Extended value = 0.0L;
-    std::memcpy(&value, &parts.significand, sizeof parts.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signExponent, sizeof signExponent);
+    // One 16-byte store that the unit's 10-byte load can take straight from
+    // the store buffer; two smaller stores would make it wait for memory.
+    static_assert(sizeof(Extended) == 16);
+    const __m128i bits = _mm_set_epi64x(static_cast<long long>(signExponent),
+                                        static_cast<long long>(parts.significand));
+    Extended value;
+    std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 

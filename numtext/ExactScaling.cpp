@@ -10,6 +10,7 @@ namespace {
 
 static_assert(kExactScaleLimit <= kLargestFivePower64);
 
+#if !defined(__x86_64__)
 // floor(2^128 / 5^k) for k >= 1: a multiplication by it stands in for the
 // slow 128-bit division.
 constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
@@ -27,6 +28,7 @@ Uint128 multiplyHigh(Uint128 a, Uint128 b) {
     const Uint128 middle = (p00 >> 64) + low(p01) + low(p10);
     return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
 }
+#endif
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
 Extended assemble(std::uint64_t significand, int exponent) {
@@ -65,6 +67,17 @@ Extended divide(std::uint64_t integer, int k) {
     if ((static_cast<Uint128>(integer) << shift) < (static_cast<Uint128>(divisor) << 63))
         ++shift;
     const Uint128 dividend = static_cast<Uint128>(integer) << shift;
+    // divisor * 2^63 <= dividend < divisor * 2^64: the quotient has 64 bits.
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+#if defined(__x86_64__)
+    // The unit's own 128-by-64 division, which this quotient cannot overflow.
+    asm("divq %[divisor]"
+        : "=a"(quotient), "=d"(remainder)
+        : "a"(static_cast<std::uint64_t>(dividend)),
+          "d"(static_cast<std::uint64_t>(dividend >> 64)), [divisor] "rm"(divisor)
+        : "cc");
+#else
     // The estimate is the quotient or one less.
     Uint128 estimate = multiplyHigh(dividend, kReciprocals[static_cast<std::size_t>(k)]);
     Uint128 rest = dividend - estimate * divisor;
@@ -72,8 +85,9 @@ Extended divide(std::uint64_t integer, int k) {
         ++estimate;
         rest -= divisor;
     }
-    std::uint64_t quotient = static_cast<std::uint64_t>(estimate);
-    const std::uint64_t remainder = static_cast<std::uint64_t>(rest);
+    quotient = static_cast<std::uint64_t>(estimate);
+    remainder = static_cast<std::uint64_t>(rest);
+#endif
     int exponent = 63 - shift - k;
     // 5^k is odd, so the remainder is never exactly half of it: no ties.
     if (2 * remainder > divisor) {

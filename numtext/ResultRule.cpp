@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -14,37 +15,49 @@ namespace {
 
 constexpr int kPrecision = 7;
 
-std::string zeroText(int decimals, char decimalSeparator) {
-    std::string text = "0";
+void assignZero(std::string& out, int decimals, char decimalSeparator) {
+    out.assign(1, '0');
     if (decimals > 0) {
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(decimals), '0');
+        out += decimalSeparator;
+        out.append(static_cast<std::size_t>(decimals), '0');
     }
-    return text;
 }
 
-} // namespace
+// The eight leading digits of `head` (below 10^8) as text, by pairs: four
+// short chains instead of one of eight divisions.
+void writeEightDigits(std::uint32_t head, char* out) {
+    static constexpr std::array<char, 200> kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    const std::uint32_t high = head / 10000, low = head % 10000;
+    const std::uint32_t quarters[4] = {high / 100, high % 100, low / 100, low % 100};
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[2 * i] = kPairs[2 * quarters[i]];
+        out[2 * i + 1] = kPairs[2 * quarters[i] + 1];
+    }
+}
 
-std::string formatResultText(Extended value, int decimals, char decimalSeparator) {
-    if (isNaN(value))
-        return "NAN";
-    if (isInf(value))
-        return signBit(value) ? "-INF" : "INF";
-    if (value == 0)
-        return zeroText(decimals, decimalSeparator);
-
-    const SignificantDigits rounded = significantDigits(value);
+// Any finite number but zero, by its fields.
+void formatFields(const ExtendedParts& parts, int decimals, char decimalSeparator,
+                  std::string& out) {
+    const bool negative = parts.negative;
+    const SignificantDigits rounded = significantDigits(parts);
     std::int64_t exponent = rounded.exponent;
     const std::int64_t places = exponent + decimals;
-    if (places < 0)
-        return zeroText(decimals, decimalSeparator);
+    if (places < 0) {
+        assignZero(out, decimals, decimalSeparator);
+        return;
+    }
     const std::size_t kept = static_cast<std::size_t>(std::min<std::int64_t>(places, kPrecision));
 
     // The first eight of the 18 digits are all that the rounding below reads.
     std::array<char, kPrecision + 1> leading{};
-    auto head = static_cast<std::uint32_t>(rounded.digits / 10000000000);
-    for (std::size_t i = leading.size(); i-- > 0; head /= 10)
-        leading[i] = static_cast<char>('0' + head % 10);
+    writeEightDigits(static_cast<std::uint32_t>(rounded.digits / 10000000000), leading.data());
 
     // Half up on the 18-digit string, so a tie there goes away from zero.
     std::array<char, kPrecision> digits{};
@@ -63,24 +76,26 @@ std::string formatResultText(Extended value, int decimals, char decimalSeparator
     }
     while (count > 0 && digits[count - 1] == '0')
         --count;
-    if (count == 0)
-        return zeroText(decimals, decimalSeparator);
+    if (count == 0) {
+        assignZero(out, decimals, decimalSeparator);
+        return;
+    }
 
-    const bool negative = signBit(value);
     if (exponent > kPrecision) {
         // At most "-d.ddddddE4951".
         char text[24];
-        char* out = text;
+        char* end = text;
         if (negative)
-            *out++ = '-';
-        *out++ = digits[0];
+            *end++ = '-';
+        *end++ = digits[0];
         if (count > 1) {
-            *out++ = decimalSeparator;
-            out = std::copy_n(digits.data() + 1, count - 1, out);
+            *end++ = decimalSeparator;
+            end = std::copy_n(digits.data() + 1, count - 1, end);
         }
-        *out++ = 'E';
-        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
-        return std::string(text, out);
+        *end++ = 'E';
+        end = std::to_chars(end, text + sizeof text, exponent - 1).ptr;
+        out.assign(text, end);
+        return;
     }
 
     // Place k of the text, counted from the first integer place, shows digit
@@ -94,26 +109,89 @@ std::string formatResultText(Extended value, int decimals, char decimalSeparator
         return k >= 0 && k < static_cast<std::int64_t>(count) ? digits[static_cast<std::size_t>(k)]
                                                               : '0';
     };
-    const auto write = [&](char* out) {
+    const auto write = [&](char* text) {
         if (negative)
-            *out++ = '-';
+            *text++ = '-';
         if (exponent <= 0)
-            *out++ = '0';
+            *text++ = '0';
         for (std::int64_t k = 0; k < exponent; ++k)
-            *out++ = place(k);
+            *text++ = place(k);
         if (fractionPlaces > 0) {
-            *out++ = decimalSeparator;
+            *text++ = decimalSeparator;
             for (std::int64_t k = exponent; k < exponent + decimals; ++k)
-                *out++ = place(k);
+                *text++ = place(k);
         }
     };
     char buffer[32];
     if (length <= sizeof buffer) {
         write(buffer);
-        return std::string(buffer, length);
+        out.assign(buffer, length);
+        return;
     }
-    std::string text(length, '0');
-    write(text.data());
+    out.resize(length);
+    write(out.data());
+}
+
+} // namespace
+
+void formatResultText(const Extended& value, int decimals, char decimalSeparator,
+                      std::string& out) {
+    // A normal number (integer bit set) or a true zero is told from its bits
+    // at once; anything else goes through the arithmetic's own tests.
+    const ExtendedParts parts = partsOf(value);
+    const bool normal =
+        parts.exponent != 0 && parts.exponent != 0x7FFF && (parts.significand >> 63) != 0;
+    if (!normal) {
+        if (parts.exponent == 0 && parts.significand == 0) {
+            assignZero(out, decimals, decimalSeparator);
+            return;
+        }
+        if (isNaN(value)) {
+            out.assign("NAN");
+            return;
+        }
+        if (isInf(value)) {
+            out.assign(signBit(value) ? "-INF" : "INF");
+            return;
+        }
+        if (value == 0) {
+            assignZero(out, decimals, decimalSeparator);
+            return;
+        }
+    }
+    formatFields(parts, decimals, decimalSeparator, out);
+}
+
+void formatResultText(float value, int decimals, char decimalSeparator, std::string& out) {
+    // The widening to extended is exact, so its fields come straight from
+    // the single's, without a trip through the x87 unit.
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    const std::uint32_t fraction = bits & 0x7FFFFF;
+    if (biased == 0xFF) {
+        formatResultText(static_cast<Extended>(value), decimals, decimalSeparator, out);
+        return;
+    }
+    if (biased == 0 && fraction == 0) {
+        assignZero(out, decimals, decimalSeparator);
+        return;
+    }
+    ExtendedParts parts{(bits >> 31) != 0, 0, 0};
+    if (biased != 0) {
+        parts.significand = static_cast<std::uint64_t>(0x800000 | fraction) << 40;
+        parts.exponent = static_cast<std::uint16_t>(biased - 127 + 16383);
+    } else {
+        // fraction * 2^-149, normalised.
+        const int shift = 64 - static_cast<int>(std::bit_width(fraction));
+        parts.significand = static_cast<std::uint64_t>(fraction) << shift;
+        parts.exponent = static_cast<std::uint16_t>(16383 + 63 - 149 - shift);
+    }
+    formatFields(parts, decimals, decimalSeparator, out);
+}
+
+std::string formatResultText(const Extended& value, int decimals, char decimalSeparator) {
+    std::string text;
+    formatResultText(value, decimals, decimalSeparator, text);
     return text;
 }
 

@@ -12,6 +12,11 @@ namespace vantrel {
 // this program): "NAN", "INF", "-INF"; zero of either sign as "0" with
 // `decimals` zeros after the separator; magnitudes of 10^7 and more in the
 // exponent form "1.234568E7". No thousands separators, never "-0".
-std::string formatResultText(Extended value, int decimals, char decimalSeparator);
+std::string formatResultText(const Extended& value, int decimals, char decimalSeparator);
+
+// The same text into `out`, reusing its storage; for a single, the text of
+// its exact widening.
+void formatResultText(const Extended& value, int decimals, char decimalSeparator, std::string& out);
+void formatResultText(float value, int decimals, char decimalSeparator, std::string& out);
 
 } // namespace vantrel

@@ -66,9 +66,7 @@ std::optional<std::uint64_t> roundedTimesPowerOfTen(std::uint64_t integer, int e
 // The digits in integer arithmetic, for all magnitudes whose exact product
 // with the needed power of ten fits in 128 bits: every widened single from
 // about 10^-27 up.
-// Reads the bits in place, without the sign, rather than storing a copy.
-std::optional<SignificantDigits> digitsExactly(const Extended& value) {
-    const ExtendedParts parts = partsOf(value);
+std::optional<SignificantDigits> digitsExactly(const ExtendedParts& parts) {
     std::uint64_t integer = parts.significand;
     int exponent = (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63;
     const int zeros = std::countr_zero(integer);
@@ -125,10 +123,16 @@ SignificantDigits digitsByLibrary(long double magnitude) {
 
 } // namespace
 
-SignificantDigits significantDigits(Extended value) {
-    if (const std::optional<SignificantDigits> exact = digitsExactly(value))
+SignificantDigits significantDigits(const ExtendedParts& parts) {
+    if (const std::optional<SignificantDigits> exact = digitsExactly(parts))
         return *exact;
-    return digitsByLibrary(static_cast<long double>(magnitudeOf(value)));
+    return digitsByLibrary(
+        static_cast<long double>(extendedFromParts({false, parts.exponent, parts.significand})));
+}
+
+// Reads the bits in place rather than storing a copy.
+SignificantDigits significantDigits(const Extended& value) {
+    return significantDigits(partsOf(value));
 }
 
 } // namespace vantrel

@@ -19,6 +19,8 @@ struct SignificantDigits {
 // digits, to nearest with ties to even, from its exact binary value whatever
 // rounding mode is in force. A carry into a nineteenth digit gives
 // 100000000000000000 and raises the exponent by one. Raises no x87 flag.
-SignificantDigits significantDigits(Extended value);
+SignificantDigits significantDigits(const Extended& value);
+// The same for the number with these fields; the sign is not read.
+SignificantDigits significantDigits(const ExtendedParts& parts);
 
 } // namespace vantrel

@@ -62,8 +62,8 @@ void press(std::span<const std::string_view, 17> entries, char separator, PressO
         boxes.addDomainErrors(domainErrors);
         for (std::size_t k = 0; k < out.results.size(); ++k) {
             const ResultQuantity& quantity = kResultQuantities[k];
-            out.results[k] =
-                formatResultText(results.*quantity.member, quantity.decimals, separator);
+            formatResultText(results.*quantity.member, quantity.decimals, separator,
+                             out.results[k]);
         }
         out.changesResults = true;
     } catch (const Exception& error) {

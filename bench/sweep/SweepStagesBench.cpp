@@ -141,11 +141,15 @@ std::vector<ConverterResults> results() {
 
 void ResultRule(benchmark::State& state) {
     const std::vector<ConverterResults> all = results();
+    // Into texts kept from row to row, as the press writes them.
+    std::array<std::string, 12> texts;
     for (auto _ : state) {
         for (const ConverterResults& row : all) {
-            for (const ResultQuantity& quantity : kResultQuantities)
-                benchmark::DoNotOptimize(
-                    formatResultText(row.*quantity.member, quantity.decimals, '.'));
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                formatResultText(row.*kResultQuantities[k].member, kResultQuantities[k].decimals,
+                                 '.', texts[k]);
+                benchmark::DoNotOptimize(texts[k].data());
+            }
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));

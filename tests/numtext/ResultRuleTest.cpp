@@ -1,13 +1,17 @@
 #include "numtext/ResultRule.h"
 
 #include "tests/support/ExtendedBits.h"
+#include "tests/support/SplitMix64.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -138,6 +142,59 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtendedRow{"carry_to_1E7", 9999999.999999999999L, "1E7"},
                     ExtendedRow{"minus_1E100", -1e100L, "-1E100"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A single goes to text by its own bits, not through extended arithmetic:
+// every kind of single, each end of each range and random bit patterns must
+// give the text of its widening, into a string that held another text.
+TEST(ResultRuleOfSingle, GivesTheTextOfItsWidening) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kMinNormal = std::numeric_limits<float>::min();
+    constexpr float kDenormMin = std::numeric_limits<float>::denorm_min();
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1.0f,
+                                 -1.0f,
+                                 0.005f,
+                                 -0.005f,
+                                 9999999.0f,
+                                 10000000.0f,
+                                 9999999.5f,
+                                 0.9999999f,
+                                 1e-27f,
+                                 1e-28f,
+                                 kMax,
+                                 -kMax,
+                                 kMinNormal,
+                                 -kMinNormal,
+                                 kDenormMin,
+                                 -kDenormMin,
+                                 kMinNormal - kDenormMin,
+                                 std::bit_cast<float>(0x00400000u),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN(),
+                                 std::bit_cast<float>(0x7F800001u)};
+    test::SplitMix64 random(0x5eed5);
+    for (int i = 0; i < (1 << 17); ++i)
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random.next())));
+    std::string text = "an earlier text, longer than the strings keep in place";
+    int mismatches = 0;
+    for (const float value : values) {
+        for (const int decimals : {0, 2, 40}) {
+            for (const char separator : {'.', ','}) {
+                formatResultText(value, decimals, separator, text);
+                const std::string widened =
+                    formatResultText(static_cast<Extended>(value), decimals, separator);
+                if (text != widened && ++mismatches <= 10)
+                    ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(value)
+                                  << std::dec << ", " << decimals << " decimals: " << text
+                                  << " instead of " << widened;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 } // namespace
 } // namespace vantrel
