@@ -1,6 +1,5 @@
 #include "app/TApplication.h"
 
-#include "app/DomainErrorBox.h"
 #include "app/ErrorMessageBox.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/EventGuard.h"
@@ -14,16 +13,12 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     vantrel::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
-    // Every box stands over the main window: right after another box has
-    // closed the desktop may report no active window at all.
-    vantrel::installDomainErrorBox([this] { return mainForm(); });
     vantrel::readDecimalSeparator();
 }
 
 TApplication::~TApplication() {
     destroyForms();
     vantrel::setErrorHandler({});
-    vantrel::removeDomainErrorBox();
     Application = nullptr;
 }
 

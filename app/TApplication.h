@@ -3,7 +3,7 @@
 // Our application object over QApplication: title, help-file name, the
 // forms it owns, the message loop, terminate and the error handler.
 
-#include "calc/Exceptions.h"
+#include "arith/Exceptions.h"
 
 #include <QApplication>
 #include <QString>
@@ -16,8 +16,8 @@ class QWidget;
 
 class TApplication : public QApplication {
 public:
-    // Installs the error handler and the domain-error box and reads the
-    // decimal separator; sets `Application`.
+    // Installs the error handler and reads the decimal separator; sets
+    // `Application`.
     TApplication(int& argc, char** argv);
     // Destroys the forms it owns.
     ~TApplication() override;

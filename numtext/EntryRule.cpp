@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "calc/Exceptions.h"
-#include "calc/Extended.h"
+#include "arith/Exceptions.h"
+#include "arith/Extended.h"
 #include "numtext/EntrySyntax.h"
 #include "numtext/ExactScaling.h"
 

@@ -3,7 +3,7 @@
 // The entry rule: the whole text of an entry field to an extended-precision
 // number.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 // Integer times a small power of ten, rounded once, without the x87 unit.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <cstdint>
 

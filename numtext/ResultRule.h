@@ -2,7 +2,7 @@
 
 // The result rule: a number to the text of a result label.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 // The first 18 significant decimal digits of a number, rounded exactly.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <cstdint>
 

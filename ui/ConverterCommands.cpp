@@ -2,13 +2,11 @@
 
 #include "ui/ConverterUnit.h"
 
-#include "calc/CalculateConverter.h"
-#include "calc/ConverterQuantities.h"
-#include "calc/FloatEnvironment.h"
-#include "numtext/EntryRule.h"
-#include "numtext/ResultRule.h"
+#include "press/Press.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/ErrorBoxes.h"
 #include "ui/EventGuard.h"
+#include "ui/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,41 +14,35 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
-using vantrel::ConverterInputs;
-using vantrel::ConverterResults;
-using vantrel::kInputQuantities;
-using vantrel::kResultQuantities;
-
 void calculate(const TForm1& form) {
-    // Taken once: a locale change handled inside the domain-error box must
-    // not split one press between two separators.
+    // Taken once: a locale change handled inside a box must not split one
+    // press between two separators.
     const char separator = vantrel::decimalSeparator();
 
-    // Each number is stored before the next text is looked at, so an
-    // overflow is reported ahead of a bad text in a later field.
-    ConverterInputs inputs{};
     const auto fields = form.entryFields();
+    std::array<std::string, 17> texts;
+    std::array<std::string_view, 17> entries;
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        const std::string text = fields[k]->text().toStdString();
-        inputs.*kInputQuantities[k].member =
-            vantrel::storeSingle(vantrel::parseEntryText(text, separator));
+        texts[k] = fields[k]->text().toStdString();
+        entries[k] = texts[k];
     }
 
-    const ConverterResults results = vantrel::calculateConverter(inputs);
+    const vantrel::PressOutcome outcome = vantrel::press(entries, separator);
 
-    // All texts are made before the first label changes: all twelve or none.
-    std::array<QString, 12> texts;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        const vantrel::ResultQuantity& quantity = kResultQuantities[k];
-        texts[k] = QString::fromStdString(
-            vantrel::formatResultText(results.*quantity.member, quantity.decimals, separator));
-    }
+    // Every box stands over the main window: right after another box has
+    // closed the desktop may report no active window at all.
+    for (const vantrel::PressBox& box : outcome.boxes)
+        vantrel::showMessageBox(vantrel::pressBoxRequest(box, Form1));
+    if (!outcome.changesResults)
+        return;
+
     const auto labels = form.resultLabels();
     for (std::size_t k = 0; k < labels.size(); ++k)
-        labels[k]->setText(texts[k]);
+        labels[k]->setText(QString::fromStdString(outcome.results[k]));
 }
 
 } // namespace

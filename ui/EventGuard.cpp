@@ -1,6 +1,6 @@
 #include "ui/EventGuard.h"
 
-#include "calc/Hook.h"
+#include "ui/Hook.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "ui/MessageBoxes.h"
 
-#include "calc/Hook.h"
+#include "ui/Hook.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,11 +1,10 @@
 // The cost of one design calculation. Goal: a median of at most 120 ns per call
 // for Example 1; run with --benchmark_repetitions=20 and read the median.
 
+#include "arith/Exceptions.h"
+#include "arith/FloatEnvironment.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
-#include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
-#include "calc/SquareRoot.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "tests/support/ExampleDesigns.h"
@@ -24,9 +23,10 @@ using vantrel::ConverterInputs;
 using vantrel::test::kExample1;
 
 void runDesign(benchmark::State& state, ConverterInputs inputs) {
+    vantrel::DomainErrorSteps domainErrors;
     for (auto _ : state) {
         benchmark::DoNotOptimize(inputs);
-        benchmark::DoNotOptimize(vantrel::calculateConverter(inputs));
+        benchmark::DoNotOptimize(vantrel::calculateConverter(inputs, domainErrors));
     }
 }
 
@@ -35,14 +35,11 @@ void Example1(benchmark::State& state) {
 }
 BENCHMARK(Example1);
 
-// The first root reports a domain error (to a silent reporter here), and NaN
-// runs through the rest.
+// The first root meets a domain error, and NaN runs through the rest.
 void FirstRootNegative(benchmark::State& state) {
-    vantrel::setDomainErrorReporter([](const std::string&, int) {});
     ConverterInputs inputs = kExample1;
     inputs.supplyVoltage = 0.8f;
     runDesign(state, inputs);
-    vantrel::setDomainErrorReporter(nullptr);
 }
 BENCHMARK(FirstRootNegative);
 
@@ -57,12 +54,13 @@ void Example1FromTexts(benchmark::State& state) {
                       static_cast<double>(kExample1.*vantrel::kInputQuantities[i].member));
         texts[i] = text;
     }
+    vantrel::DomainErrorSteps domainErrors;
     for (auto _ : state) {
         ConverterInputs inputs{};
         for (std::size_t i = 0; i < texts.size(); ++i)
             inputs.*vantrel::kInputQuantities[i].member =
                 vantrel::storeSingle(vantrel::parseEntryText(texts[i], '.'));
-        const vantrel::ConverterResults results = vantrel::calculateConverter(inputs);
+        const vantrel::ConverterResults results = vantrel::calculateConverter(inputs, domainErrors);
         for (const vantrel::ResultQuantity& quantity : vantrel::kResultQuantities)
             benchmark::DoNotOptimize(
                 vantrel::formatResultText(results.*quantity.member, quantity.decimals, '.'));
@@ -84,9 +82,10 @@ BENCHMARK(Example1OnMpfr);
 // A fault: dominated by throwing the exception, for comparison only.
 void FaultInStep2(benchmark::State& state) {
     const ConverterInputs zeros{};
+    vantrel::DomainErrorSteps domainErrors;
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(vantrel::calculateConverter(zeros));
+            benchmark::DoNotOptimize(vantrel::calculateConverter(zeros, domainErrors));
         } catch (const vantrel::EInvalidOp&) {
         }
     }

@@ -4,8 +4,8 @@
 
 #include "numtext/EntryRule.h"
 
-#include "calc/Exceptions.h"
-#include "calc/X87Environment.h"
+#include "arith/Exceptions.h"
+#include "arith/X87Environment.h"
 #include "tests/support/reference/EntryRuleReference.h"
 
 #include <cstddef>

@@ -5,11 +5,18 @@
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 jobs="${VANTREL_JOBS:-$(nproc)}"
 
-# How an arm64 program runs on another machine: qemu-user with the loader of
-# the cross toolchain's C library (VANTREL_QEMU_LD_PREFIX=/ where Debian's
-# own arm64 C library is installed). The same prefix as
-# cmake/aarch64-linux-gnu.cmake gives ctest.
-qemu_aarch64=(qemu-aarch64 -L "${VANTREL_QEMU_LD_PREFIX:-/usr/aarch64-linux-gnu}")
+# How an arm64 program runs on another machine: qemu-user with the loader
+# of the C library the program loads, "/" where Debian's own arm64 C library
+# is installed (multiarch), else the cross toolchain's copy; the choice
+# cmake/aarch64-linux-gnu.cmake makes for ctest. VANTREL_QEMU_LD_PREFIX
+# names another root.
+if [[ -n "${VANTREL_QEMU_LD_PREFIX:-}" ]]; then
+  qemu_aarch64=(qemu-aarch64 -L "$VANTREL_QEMU_LD_PREFIX")
+elif [[ -e /usr/lib/aarch64-linux-gnu/libc.so.6 ]]; then
+  qemu_aarch64=(qemu-aarch64 -L /)
+else
+  qemu_aarch64=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+fi
 
 # wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until
 # it succeeds; fails if it has not within SECONDS. The bound is generous

@@ -1,33 +1,45 @@
-// The square root's domain error shows its own box through the seam and the
-// calculation goes on with NaN.
+// The boxes of a press: the domain-error box captioned with the program's
+// file name, the error box with the application's title, both through the
+// seam.
 
 #include "tests/support/gui/MessageBoxRecorder.h"
 #include "tests/support/gui/ModalDialogWatchdog.h"
 
-#include "calc/SquareRoot.h"
+#include "app/TApplication.h"
+#include "press/Press.h"
+#include "ui/ErrorBoxes.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 
-TEST(DomainErrorBox, ShowsOnceForANegativeRootAndGoesOn) {
+TEST(DomainErrorBox, CaptionedWithTheProgramsFileName) {
     MessageBoxRecorder recorder;
     ModalDialogWatchdog watchdog;
-    const vantrel::Extended root = vantrel::sqrt(-4.0);
-    EXPECT_TRUE(vantrel::isNaN(root));
+    vantrel::showMessageBox(vantrel::pressBoxRequest(
+        {vantrel::PressBoxKind::DomainError, "sqrt: DOMAIN error"}, Application->mainForm()));
     ASSERT_EQ(recorder.boxes().size(), 1u);
     const vantrel::MessageBoxRequest& box = recorder.boxes().front();
     EXPECT_EQ(box.caption, "vantrel_app_test");
     expectDomainErrorBox(box);
 }
 
-TEST(DomainErrorBox, StaysAwayForZeroAndPositiveRoots) {
+TEST(DomainErrorBox, ErrorBoxOfAPressIsTheApplicationsErrorBox) {
     MessageBoxRecorder recorder;
-    EXPECT_EQ(vantrel::sqrt(-0.0), 0.0L);
-    EXPECT_EQ(vantrel::sqrt(4.0), 2.0L);
-    EXPECT_TRUE(recorder.boxes().empty());
+    vantrel::showMessageBox(vantrel::pressBoxRequest(
+        {vantrel::PressBoxKind::Error, "Floating point overflow."}, Application->mainForm()));
+    Application->HandleException(std::make_exception_ptr(vantrel::EOverflow()));
+    ASSERT_EQ(recorder.boxes().size(), 2u);
+    const vantrel::MessageBoxRequest& fromPress = recorder.boxes()[0];
+    const vantrel::MessageBoxRequest& fromHandler = recorder.boxes()[1];
+    EXPECT_EQ(fromPress.caption, Application->title());
+    EXPECT_EQ(fromPress.caption, fromHandler.caption);
+    EXPECT_EQ(fromPress.text, fromHandler.text);
+    EXPECT_EQ(fromPress.icon, fromHandler.icon);
+    EXPECT_EQ(fromPress.buttons, fromHandler.buttons);
+    EXPECT_EQ(fromPress.modality, fromHandler.modality);
+    EXPECT_EQ(fromPress.owner, fromHandler.owner);
+    EXPECT_EQ(fromPress.bringToFront, fromHandler.bringToFront);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // whatever precision and rounding the caller left, also when it faults; the
 // same for the SSE control register, which some single-precision steps use.
 
+#include "arith/Exceptions.h"
+#include "arith/X87Environment.h"
 #include "calc/CalculateConverter.h"
-#include "calc/Exceptions.h"
-#include "calc/X87Environment.h"
 #include "tests/support/ExampleDesigns.h"
 #include "tests/support/ExtendedBits.h"
 
@@ -44,7 +44,8 @@ TEST_P(CallerControlWord, ResultsAreThoseOfExtendedPrecision) {
     volatile long double three = 3.0L;
     ASSERT_NE(extendedBits(1.0L / three), (ExtendedBits{0x3FFD, 0xAAAAAAAAAAAAAAAB}));
 
-    const ConverterResults r = calculateConverter(kExample2);
+    DomainErrorSteps domainErrors;
+    const ConverterResults r = calculateConverter(kExample2, domainErrors);
     EXPECT_EQ(x87ControlWord(), GetParam());
     EXPECT_EQ(bits(r.peakCollectorCurrent), 0x3DBBFD92u);
     EXPECT_EQ(bits(r.minBaseCurrent), 0x3D20358Bu);
@@ -58,12 +59,13 @@ TEST_P(CallerControlWord, ResultsAreThoseOfExtendedPrecision) {
 }
 
 TEST_P(CallerControlWord, RestoredAfterFault) {
-    EXPECT_THROW(calculateConverter(ConverterInputs{}), EInvalidOp);
+    DomainErrorSteps domainErrors;
+    EXPECT_THROW(calculateConverter(ConverterInputs{}, domainErrors), EInvalidOp);
     EXPECT_EQ(x87ControlWord(), GetParam());
     ConverterInputs overflowing = kExample1;
     overflowing.loadCurrent = 1e20f;
     overflowing.loadVoltage = 1e20f;
-    EXPECT_THROW(calculateConverter(overflowing), EOverflow);
+    EXPECT_THROW(calculateConverter(overflowing, domainErrors), EOverflow);
     EXPECT_EQ(x87ControlWord(), GetParam());
 }
 

@@ -1,13 +1,12 @@
 // Designs that fault or run into a negative square root: which error, in
 // which step, how many domain reports, and what the results then hold.
 
+#include "arith/Exceptions.h"
+#include "arith/FloatEnvironment.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
-#include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
 #include "tests/support/ExampleDesigns.h"
 #include "tests/support/ObservedCalculation.h"
-#include "tests/support/ReporterScope.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +176,7 @@ TEST_P(FaultingDesigns, FaultAndItsStep) {
 // The fault leaves as the one error class of its kind, with its message.
 TEST_P(FaultingDesigns, RaisedAsItsOwnErrorClass) {
     const FaultingCase& row = GetParam();
-    const ReporterScope quiet([](const std::string&, int) {});
+    DomainErrorSteps domainErrors;
     const std::type_info& expected = row.fault == Fault::invalidOperation ? typeid(EInvalidOp)
                                      : row.fault == Fault::divisionByZero ? typeid(EZeroDivide)
                                                                           : typeid(EOverflow);
@@ -186,7 +185,7 @@ TEST_P(FaultingDesigns, RaisedAsItsOwnErrorClass) {
         : row.fault == Fault::divisionByZero ? "Floating point division by zero"
                                              : "Floating point overflow";
     try {
-        (void)calculateConverter(row.inputs);
+        (void)calculateConverter(row.inputs, domainErrors);
         ADD_FAILURE() << "results were returned";
     } catch (const EMathError& error) {
         EXPECT_EQ(typeid(error), expected);

@@ -5,8 +5,7 @@
 #include "CommandFixture.h"
 
 #include "app/TApplication.h"
-#include "calc/Exceptions.h"
-#include "calc/SquareRoot.h"
+#include "arith/Exceptions.h"
 #include "tests/support/gui/RealBoxAnswerer.h"
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"
@@ -90,6 +89,8 @@ TEST_F(BoxOwner, DomainBoxThenFaultBoxBothStandOverTheMainWindow) {
 }
 
 TEST_F(BoxOwner, IsTheMainWindowEvenWhileAnotherWindowIsActive) {
+    typeAll(example1Entries());
+    type(4, "0.8");
     QWidget other;
     other.setWindowTitle(QStringLiteral("other"));
     other.setGeometry(800, 600, 100, 80);
@@ -98,7 +99,7 @@ TEST_F(BoxOwner, IsTheMainWindowEvenWhileAnotherWindowIsActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
 
     Application->HandleException(std::make_exception_ptr(vantrel::EZeroDivide()));
-    vantrel::sqrt(-1.0);
+    Form1->BitBtn1Click(Form1->BitBtn1); // the domain-error box
     ASSERT_EQ(recorder.boxes().size(), 2u);
     EXPECT_EQ(recorder.boxes()[0].owner, Form1);
     EXPECT_EQ(recorder.boxes()[1].owner, Form1);

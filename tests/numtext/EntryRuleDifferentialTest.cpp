@@ -1,6 +1,6 @@
 #include "numtext/EntryRule.h"
 
-#include "calc/Exceptions.h"
+#include "arith/Exceptions.h"
 #include "tests/numtext/EntryTextGenerator.h"
 #include "tests/support/ExtendedBits.h"
 #include "tests/support/Seeds.h"

@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "calc/Exceptions.h"
-#include "calc/X87Environment.h"
+#include "arith/Exceptions.h"
+#include "arith/X87Environment.h"
 #include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>

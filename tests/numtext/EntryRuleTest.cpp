@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
+#include "arith/Exceptions.h"
+#include "arith/FloatEnvironment.h"
 #include "numtext/ResultRule.h"
 #include "tests/support/ExtendedBits.h"
 

@@ -1,6 +1,6 @@
 #include "numtext/ExactScaling.h"
 
-#include "calc/FloatEnvironment.h"
+#include "arith/FloatEnvironment.h"
 #include "tests/support/ExtendedBits.h"
 #include "tests/support/Seeds.h"
 

@@ -2,7 +2,7 @@
 
 // The 80-bit pattern of an extended number, for tests where bits matter.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,22 +1,20 @@
 #include "tests/support/ObservedCalculation.h"
 
+#include "arith/Exceptions.h"
+#include "arith/SquareRoot.h"
 #include "calc/CalculateConverter.h"
-#include "calc/Exceptions.h"
-#include "tests/support/ReporterScope.h"
 
 namespace vantrel::test {
 
 Outcome observeCalculation(const ConverterInputs& inputs) {
     Outcome outcome;
-    const ReporterScope reporter([&outcome](const std::string& text, int step) {
-        outcome.domainReports.push_back({step, text});
-    });
+    DomainErrorSteps domainErrors;
     const auto stopped = [&outcome](Fault fault, const EMathError& error) {
         outcome.fault = fault;
         outcome.faultStep = error.step();
     };
     try {
-        outcome.results = resultBits(calculateConverter(inputs));
+        outcome.results = resultBits(calculateConverter(inputs, domainErrors));
     } catch (const EInvalidOp& error) {
         stopped(Fault::invalidOperation, error);
     } catch (const EZeroDivide& error) {
@@ -24,6 +22,8 @@ Outcome observeCalculation(const ConverterInputs& inputs) {
     } catch (const EOverflow& error) {
         stopped(Fault::overflow, error);
     }
+    for (const int step : domainErrors.steps())
+        outcome.domainReports.push_back({step, std::string(kSqrtDomainErrorText)});
     return outcome;
 }
 

@@ -18,6 +18,17 @@ std::string bitsAndValue(std::uint32_t bits) {
 
 } // namespace
 
+const std::vector<CalculationStep>& storingSteps() {
+    static const std::vector<CalculationStep> steps = [] {
+        std::vector<CalculationStep> storing;
+        for (const CalculationStep& step : calculationSteps())
+            if (step.stores)
+                storing.push_back(step);
+        return storing;
+    }();
+    return steps;
+}
+
 const char* faultName(Fault fault) {
     switch (fault) {
     case Fault::none:
@@ -56,8 +67,8 @@ std::string describe(const Outcome& outcome) {
         text += " step " + std::to_string(report.step) + " \"" + report.text + "\"";
     text += "\nstores:";
     for (std::size_t i = 0; i < outcome.stores.size(); ++i)
-        text +=
-            "\n  step " + std::to_string(kStoringSteps[i]) + ": " + bitsAndValue(outcome.stores[i]);
+        text += "\n  step " + std::to_string(storingSteps()[i].number) + ": " +
+                bitsAndValue(outcome.stores[i]);
     if (outcome.fault == Fault::none) {
         text += "\nresults:";
         for (std::size_t i = 0; i < kResultQuantities.size(); ++i) {

@@ -4,6 +4,7 @@
 // outside) and the reference model can report, so that the two can be
 // compared field by field.
 
+#include "calc/CalculateConverter.h"
 #include "calc/ConverterInputs.h"
 #include "calc/ConverterResults.h"
 
@@ -20,8 +21,8 @@ enum class Fault { none, invalidOperation, divisionByZero, overflow };
 const char* faultName(Fault fault);
 
 // The steps whose value is stored in single precision, in the order the
-// stores happen; step 12 is a plain copy and stores nothing.
-inline constexpr std::array<int, 13> kStoringSteps{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14};
+// stores happen, as the calculation lists its steps.
+const std::vector<CalculationStep>& storingSteps();
 
 // The position of a result among L1..L12, as the quantities table has it.
 std::size_t resultIndex(float ConverterResults::*member);

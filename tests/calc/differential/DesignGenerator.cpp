@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -115,51 +116,52 @@ struct Lever {
     double exponent;
 };
 
-std::vector<Lever> leversOf(int step) {
-    switch (step) {
-    case 1:
+// By the quantity the step produces, as the calculation names its steps.
+std::vector<Lever> leversOf(std::string_view quantity) {
+    if (quantity == "loadPower")
         return {{{&I::loadCurrent}, 1}, {{&I::loadVoltage}, 1}};
-    case 2:
+    if (quantity == "peakCollectorCurrent")
         return {{{&I::loadCurrent}, 1}, {{&I::loadVoltage}, 1}, {{&I::efficiencyPercent}, -1}};
-    case 3:
+    if (quantity == "minBaseCurrent")
         // Beyond the single range only with a subnormal gain.
         return {{{&I::loadCurrent}, 0.5},
                 {{&I::loadVoltage}, 0.5},
                 {{&I::efficiencyPercent}, -0.5},
                 {{&I::currentGain}, -0.5}};
-    case 4:
+    if (quantity == "turnsRatio")
         return {{{&I::primaryTurns}, 1}, {{&I::baseWindingTurns}, -1}};
-    case 5:
+    if (quantity == "primaryInductance")
         return {{{&I::baseEmitterVoltage}, 1},
                 {{&I::givenFrequency}, -1},
                 {{&I::primaryTurns}, 2},
                 {{&I::baseWindingTurns}, -2}};
-    case 6:
-    case 7:
+    if (quantity == "meanDiameter" || quantity == "meanPathLength")
         return {{{&I::coreOuterDiameter, &I::coreInnerDiameter}, 1}};
-    case 8:
+    if (quantity == "coreCrossSection")
         return {{{&I::coreOuterDiameter, &I::coreInnerDiameter}, 1}, {{&I::coreHeight}, 1}};
-    case 9:
+    if (quantity == "computedPrimaryTurns")
         return {
             {{&I::corePermeability}, -0.5}, {{&I::coreHeight}, -0.5}, {{&I::givenFrequency}, -0.5}};
-    case 10:
+    if (quantity == "resistorR1")
         return {{{&I::baseEmitterResistance}, 1},
                 {{&I::primaryTurns}, 2},
                 {{&I::baseWindingTurns}, -2}};
-    case 11:
-        // Raising the frequency with the voltage keeps the inductance of step 5.
+    if (quantity == "primaryVoltage")
+        // Raising the frequency with the voltage keeps the inductance.
         return {{{&I::baseEmitterVoltage, &I::givenFrequency}, 1}, {{&I::primaryTurns}, 1}};
-    case 13:
+    if (quantity == "tv2Winding2Voltage")
         // Near overflow only the first term counts: resistorR1 times a
         // minBaseCurrent above one.
         return {{{&I::baseEmitterResistance, &I::baseEmitterVoltage}, 1},
                 {{&I::currentGain}, -0.5},
                 {{&I::loadCurrent}, 0.5}};
-    default:
+    if (quantity == "computedFrequency")
         return {{{&I::coreFillFactor}, -1},
                 {{&I::coreMaxInduction}, -1},
                 {{&I::baseEmitterVoltage}, 0.5}};
-    }
+    std::fprintf(stderr, "no levers for the step that produces %.*s\n",
+                 static_cast<int>(quantity.size()), quantity.data());
+    std::abort();
 }
 
 long double targetMagnitude(Random& random, bool overflowAllowed) {
@@ -184,11 +186,15 @@ long double targetMagnitude(Random& random, bool overflowAllowed) {
 // the levers are drawn afresh a few times; a design that cannot be aimed is
 // kept as it was.
 void aimAtThreshold(ConverterInputs& in, Random& random) {
-    const int storeIndex = random.below(static_cast<int>(kStoringSteps.size()));
+    const int storeIndex = random.below(static_cast<int>(storingSteps().size()));
     const auto index = static_cast<std::size_t>(storeIndex);
-    const int step = kStoringSteps[index];
-    const std::vector<Lever> levers = leversOf(step);
-    const long double target = targetMagnitude(random, step != 6 && step != 7);
+    const CalculationStep& storing = storingSteps()[index];
+    const int step = storing.number;
+    const std::vector<Lever> levers = leversOf(storing.quantity);
+    // The mean diameter and path length cannot leave the single range.
+    const bool overflowAllowed =
+        storing.quantity != "meanDiameter" && storing.quantity != "meanPathLength";
+    const long double target = targetMagnitude(random, overflowAllowed);
 
     const auto finite = [](const ConverterInputs& design) {
         return std::all_of(

@@ -4,7 +4,7 @@
 // single), and the roundings every computed, stored or converted value goes
 // through.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <mpfr.h>
 

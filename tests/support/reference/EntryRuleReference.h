@@ -2,7 +2,7 @@
 
 // The entry rule modelled step by step on MPFR.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <optional>
 #include <string_view>

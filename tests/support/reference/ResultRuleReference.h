@@ -2,7 +2,7 @@
 
 // The result rule modelled on MPFR and integer arithmetic.
 
-#include "calc/Extended.h"
+#include "arith/Extended.h"
 
 #include <string>
 

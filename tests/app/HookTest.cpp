@@ -1,7 +1,7 @@
 // The replaceable function: the fallback until something is installed, the
 // installed one until it is replaced, and the fallback again for an empty one.
 
-#include "calc/Hook.h"
+#include "ui/Hook.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // The x87 unit's side of the extended arithmetic: its control word, its six
 // exception flags and the scopes that set and keep them. Only the x87 path
-// includes this; the rest of the program sees calc/Extended.h.
+// includes this; the rest of the program sees arith/Extended.h.
 
 #include <cstdint>
 

@@ -3,14 +3,14 @@
 // The checked operations of the design calculation.
 //
 // All arithmetic is extended precision (64-bit significand, round to nearest
-// even; see calc/Extended.h). Faults are found by explicit checks rather than
+// even; see arith/Extended.h). Faults are found by explicit checks rather than
 // traps: every division goes through checkedDivide and every single-precision
 // store through storeSingle, so the order in which faults are raised is
 // visible here. Each check is told the step it serves, and the error it
 // raises carries that step.
 
-#include "calc/Exceptions.h"
-#include "calc/Extended.h"
+#include "arith/Exceptions.h"
+#include "arith/Extended.h"
 
 namespace vantrel {
 

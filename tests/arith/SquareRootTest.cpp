@@ -1,9 +1,8 @@
 // The square root of the calculation: signed zeros, NaN, and the domain
-// report for negative arguments.
+// error for negative arguments.
 
-#include "calc/SquareRoot.h"
+#include "arith/SquareRoot.h"
 #include "tests/support/ExtendedBits.h"
-#include "tests/support/ReporterScope.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +36,15 @@ class SquareRoot : public ::testing::TestWithParam<RootCase> {};
 
 TEST_P(SquareRoot, RootAndReport) {
     const RootCase& row = GetParam();
-    std::vector<std::string> reports;
-    std::vector<int> steps;
-    const test::ReporterScope reporter([&reports, &steps](const std::string& text, int step) {
-        reports.push_back(text);
-        steps.push_back(step);
-    });
-    // The report carries the step the caller names.
-    const Extended root = vantrel::sqrt(std::bit_cast<double>(row.argument), 7);
+    int reports = 0;
+    const Extended root =
+        vantrel::sqrt(std::bit_cast<double>(row.argument), [&reports] { ++reports; });
     EXPECT_EQ(extendedBits(root), row.root);
     if (row.reported) {
-        EXPECT_EQ(reports, std::vector<std::string>{"sqrt: DOMAIN error"});
-        EXPECT_EQ(steps, std::vector<int>{7});
+        EXPECT_EQ(reports, 1);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(root)), 0x7FF8002000000000u);
     } else {
-        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(reports, 0);
     }
 }
 

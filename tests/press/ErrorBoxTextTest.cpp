@@ -1,6 +1,6 @@
 // The full-stop rule of the error box.
 
-#include "app/ErrorMessageBox.h"
+#include "press/ErrorBoxText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,13 @@ class ErrorBoxText : public ::testing::TestWithParam<TextRow> {};
 
 TEST_P(ErrorBoxText, AddsAFullStopOnlyAfterBytesAbovePoint) {
     EXPECT_EQ(vantrel::errorBoxText(GetParam().message), GetParam().shown);
+}
+
+// Written over an earlier, longer text: nothing of it stays.
+TEST_P(ErrorBoxText, AssignedOverAnEarlierText) {
+    std::string text = "an earlier box text, longer than any message of the table.";
+    vantrel::assignErrorBoxText(text, GetParam().message);
+    EXPECT_EQ(text, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

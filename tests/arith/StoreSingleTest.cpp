@@ -1,8 +1,8 @@
 // The checked single-precision store: where overflow begins, how tiny values
 // become subnormals or zeros, and that NaN and signs survive.
 
-#include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
+#include "arith/Exceptions.h"
+#include "arith/FloatEnvironment.h"
 
 #include <gtest/gtest.h>
 

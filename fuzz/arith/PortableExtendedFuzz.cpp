@@ -3,8 +3,8 @@
 // The bytes give the two operands' fields; encodings the format does not use
 // (an integer bit that disagrees with the exponent) are skipped.
 
-#include "calc/PortableExtended.h"
-#include "calc/X87Environment.h"
+#include "arith/PortableExtended.h"
+#include "arith/X87Environment.h"
 
 #include <bit>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // part of the range: subnormals, both ends, cancellation, ties, NaN and
 // infinities.
 
-#include "calc/PortableExtended.h"
-#include "calc/X87Environment.h"
+#include "arith/PortableExtended.h"
+#include "arith/X87Environment.h"
 #include "tests/support/ExtendedBits.h"
 #include "tests/support/Seeds.h"
 

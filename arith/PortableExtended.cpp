@@ -1,4 +1,4 @@
-#include "calc/PortableExtended.h"
+#include "arith/PortableExtended.h"
 
 #include <cmath>
 #include <utility>

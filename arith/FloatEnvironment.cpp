@@ -1,4 +1,4 @@
-#include "calc/FloatEnvironment.h"
+#include "arith/FloatEnvironment.h"
 
 namespace vantrel {
 

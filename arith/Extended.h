@@ -14,9 +14,9 @@
 #include <limits>
 
 #if VANTREL_PORTABLE_EXTENDED
-#include "calc/PortableExtended.h"
+#include "arith/PortableExtended.h"
 #else
-#include "calc/X87Environment.h"
+#include "arith/X87Environment.h"
 
 #include <cstring>
 #endif
