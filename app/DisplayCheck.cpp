@@ -1,13 +1,14 @@
 #include "app/DisplayCheck.h"
 
+#include "app/DisplayAnswer.h"
+#include "app/PlatformStartGuard.h"
+
 #include <QString>
 #include <QtGlobal>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,23 +35,18 @@ std::vector<std::string> platformCandidates() {
     return candidates;
 }
 
-bool x11Reachable() {
-    if (environment("DISPLAY").empty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
-}
-
-bool waylandReachable() {
-    const std::filesystem::path name = environment("WAYLAND_DISPLAY");
-    if (name.empty())
-        return false;
-    const std::filesystem::path socket =
-        name.is_absolute() ? name : std::filesystem::path(environment("XDG_RUNTIME_DIR")) / name;
-    std::error_code error;
-    return std::filesystem::is_socket(socket, error);
+// Without a session bus, Qt's D-Bus set-up lets libdbus start one through
+// the X display named in DISPLAY, and wait for it. On a Wayland window
+// nothing has asked that display whether it answers, so the bus is looked
+// for only where a session's bus lives, and the program does without one if
+// there is none.
+void keepSessionBusOffX11() {
+    if (!environment("DBUS_SESSION_BUS_ADDRESS").empty())
+        return;
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            ("unix:path=" + (runtime.empty() ? std::string("/nonexistent") : runtime) + "/bus")
+                .c_str());
 }
 
 std::vector<std::string>& heldMessages() {
@@ -63,20 +59,20 @@ std::vector<std::string>& heldMessages() {
 bool preferNativePlatforms() {
     if (!environment("QT_QPA_PLATFORM").empty())
         return false;
-    // Only displays that answer, so that Qt does not warn on its way past
-    // a platform with nothing to connect to.
-    std::string reachable;
-    for (const std::string& platform : platformCandidates()) {
-        if (platform == "wayland" ? waylandReachable() : x11Reachable())
-            reachable += (reachable.empty() ? "" : ";") + platform;
+    if (askWaylandDisplay() == DisplayAnswer::Answers) {
+        keepSessionBusOffX11();
+        qputenv("QT_QPA_PLATFORM", environment("DISPLAY").empty() ? "wayland" : "wayland;xcb");
+        return true;
     }
-    if (reachable.empty())
-        return false;
-    qputenv("QT_QPA_PLATFORM", reachable.c_str());
-    return true;
+    if (askX11Display() == DisplayAnswer::Answers) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    return false;
 }
 
 void beginPlatformStart() {
+    guardPlatformStart();
     qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
             if (type != QtFatalMsg) {
@@ -91,6 +87,7 @@ void beginPlatformStart() {
 }
 
 void endPlatformStart() {
+    unguardPlatformStart();
     qInstallMessageHandler(nullptr);
     for (const std::string& message : heldMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -98,23 +95,31 @@ void endPlatformStart() {
 }
 
 std::string displayProblem() {
+    std::optional<DisplayAnswer> x11;
+    DisplayAnswer wayland = DisplayAnswer::Absent;
     for (const std::string& platform : platformCandidates()) {
         if (platform == "xcb") {
-            if (x11Reachable())
+            if ((x11 = askX11Display()) == DisplayAnswer::Answers)
                 return {};
         } else if (platform.starts_with("wayland")) {
-            if (waylandReachable())
+            if ((wayland = askWaylandDisplay()) == DisplayAnswer::Answers) {
+                keepSessionBusOffX11();
                 return {};
+            }
         } else {
             return {};
         }
     }
+    const auto why = [](DisplayAnswer reach) {
+        return reach == DisplayAnswer::Silent ? "\" does not answer" : "\" cannot be reached";
+    };
     const std::string display = environment("DISPLAY");
-    if (!display.empty())
-        return "cannot open a window: the X display \"" + display + "\" cannot be reached";
-    const std::string wayland = environment("WAYLAND_DISPLAY");
-    if (!wayland.empty())
-        return "cannot open a window: the Wayland display \"" + wayland + "\" cannot be reached";
+    const std::string name = environment("WAYLAND_DISPLAY");
+    if (!display.empty() && (x11 || name.empty()))
+        return "cannot open a window: the X display \"" + display +
+               why(x11.value_or(DisplayAnswer::Absent));
+    if (!name.empty())
+        return "cannot open a window: the Wayland display \"" + name + why(wayland);
     return "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 

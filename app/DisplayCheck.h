@@ -1,7 +1,10 @@
 #pragma once
 
 // Whether the program can open a window at all, asked before Qt is started:
-// Qt aborts the process when its platform cannot connect.
+// Qt aborts the process when its platform cannot connect, and waits without
+// end on a display that accepts the connection but never answers.
+
+#include "app/DisplayAnswer.h"
 
 #include <string>
 
@@ -11,15 +14,19 @@ namespace vantrel {
 // Wayland window first, then X11.
 inline constexpr char kPreferredPlatforms[] = "wayland;xcb";
 
-// Unless the user named platforms in QT_QPA_PLATFORM, names those of
-// kPreferredPlatforms whose display can be reached, in that order. True when
-// it named one: a window can then be opened and displayProblem() need not
-// connect to the displays again.
+// Unless the user named platforms in QT_QPA_PLATFORM, names the first of
+// kPreferredPlatforms whose display answers within kDisplayAnswerBound.
+// A Wayland display that answers leaves X untouched: X11 is then named only
+// behind it, for Qt to fall back on should its Wayland plugin be missing.
+// True when it named one: a window can then be opened and displayProblem()
+// need not ask the displays again.
 bool preferNativePlatforms();
 
 // Why no window can be opened, in one line, or empty when one can. Only the
 // X11 and Wayland platforms are checked; any other platform named in
-// QT_QPA_PLATFORM (offscreen, for instance) is left to Qt.
+// QT_QPA_PLATFORM (offscreen, for instance) is left to Qt. Each display is
+// asked once per process; a display that does not answer within
+// kDisplayAnswerBound counts as absent.
 std::string displayProblem();
 
 // Brackets the building of the application object. Qt aborts, leaving a

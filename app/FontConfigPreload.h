@@ -11,7 +11,8 @@ namespace vantrel {
 
 class FontConfigPreload {
 public:
-    // Starts loading the configuration fontconfig will then use everywhere.
+    // Starts loading the configuration fontconfig will then use everywhere,
+    // unless no thread can be started: it is then loaded when first needed.
     FontConfigPreload();
     // Waits for it, if wait() was not called.
     ~FontConfigPreload() = default;

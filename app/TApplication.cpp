@@ -1,5 +1,6 @@
 #include "app/TApplication.h"
 
+#include "app/DesktopStates.h"
 #include "app/ErrorMessageBox.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/EventGuard.h"
@@ -23,8 +24,10 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run() {
-    if (QWidget* form = mainForm())
+    if (QWidget* form = mainForm()) {
         form->show();
+        vantrel::followDesktopStates(*form);
+    }
     return exec();
 }
 

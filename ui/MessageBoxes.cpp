@@ -35,6 +35,37 @@ qsizetype graphemeBoundary(const QString& text, qsizetype position, bool forward
     return found < 0 ? (forward ? to : from) : from + found;
 }
 
+// `text` laid out left to right, the way the boxes' own sentences read,
+// whatever direction a quoted entry takes: a plain-text label takes its
+// direction from its first strong character, and a quoted right-to-left
+// entry would otherwise turn the whole sentence round. An embedding,
+// override or isolate that the text opens is closed where it opens, so that
+// none reaches past the quote into the rest of the sentence.
+QString leftToRightLayout(const QString& text) {
+    QString laidOut;
+    for (const QChar c : text) {
+        laidOut += c;
+        switch (c.direction()) {
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
+            laidOut += QChar(0x202C); // pop directional formatting
+            break;
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            laidOut += QChar(0x2069); // pop directional isolate
+            break;
+        default:
+            break;
+        }
+    }
+    if (laidOut.isRightToLeft())
+        laidOut.prepend(QChar(0x200E)); // left-to-right mark
+    return laidOut;
+}
+
 } // namespace
 
 QString boxDisplayText(const QString& text) {
@@ -57,8 +88,8 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focusWidget = QApplication::focusWidget();
 
-    QMessageBox box(request.icon, request.caption, boxDisplayText(request.text), request.buttons,
-                    request.owner);
+    QMessageBox box(request.icon, request.caption, leftToRightLayout(boxDisplayText(request.text)),
+                    request.buttons, request.owner);
     // Messages quote what the user typed: never read it as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(request.modality);

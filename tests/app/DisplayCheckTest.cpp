@@ -1,19 +1,26 @@
 // The display check before Qt starts: refuse only when the X11 or Wayland
-// platform would have nothing to connect to.
+// platform would have nothing to connect to, or nothing that answers.
 
 #include "app/DisplayCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,69 +78,182 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayRow{"Minimal", "minimal", std::nullopt, std::nullopt, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A listening Unix socket named like a Wayland display, in a runtime folder
-// of its own.
-class FakeWaylandDisplay {
+// A listening Unix socket named like a display. An answering one replies to
+// whatever a client sends, as a compositor does; a silent one takes the
+// connection and never answers, as a stopped server does.
+class FakeDisplay {
 public:
-    FakeWaylandDisplay() {
+    enum class Kind { AnsweringWayland, SilentWayland, SilentX, SilentRemoteX };
+
+    explicit FakeDisplay(Kind kind) {
         char pattern[] = "/tmp/vantrel-display-XXXXXX";
         folder_ = mkdtemp(pattern);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = (folder_ / "wayland-test").string();
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            listen(fd_, 1) != 0)
-            ADD_FAILURE() << "cannot make " << path;
+        fd_ =
+            socket(kind == Kind::SilentRemoteX ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Display numbers that no server here uses, the first one free.
+        for (int number = 4712; number < 4812 && name_.empty(); ++number) {
+            if (kind == Kind::SilentRemoteX) {
+                // X over TCP, asked through xcb_connect.
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+                    name_ = "127.0.0.1:" + std::to_string(number);
+            } else if (kind == Kind::SilentX) {
+                // X's abstract socket, which is tried first.
+                if (bindTo("/tmp/.X11-unix/X" + std::to_string(number), true))
+                    name_ = ":" + std::to_string(number);
+            } else if (bindTo((folder_ / "wayland-test").string(), false)) {
+                name_ = "wayland-test";
+            }
+        }
+        if (name_.empty() || listen(fd_, 4) != 0)
+            ADD_FAILURE() << "cannot make a display in " << folder_;
+        if (kind == Kind::AnsweringWayland)
+            answering_ = std::jthread([fd = fd_](std::stop_token stop) { answer(fd, stop); });
     }
-    ~FakeWaylandDisplay() {
+    ~FakeDisplay() {
+        if (answering_.joinable()) {
+            answering_.request_stop();
+            answering_.join();
+        }
         close(fd_);
         std::filesystem::remove_all(folder_);
     }
-    FakeWaylandDisplay(const FakeWaylandDisplay&) = delete;
-    FakeWaylandDisplay& operator=(const FakeWaylandDisplay&) = delete;
+    FakeDisplay(const FakeDisplay&) = delete;
+    FakeDisplay& operator=(const FakeDisplay&) = delete;
 
+    // WAYLAND_DISPLAY or DISPLAY, and the runtime folder of a Wayland one.
+    const std::string& name() const { return name_; }
     std::string runtimeFolder() const { return folder_.string(); }
 
+    // Whether any client has connected to a silent display.
+    bool touched() const {
+        pollfd waiting{fd_, POLLIN, 0};
+        return poll(&waiting, 1, 0) == 1;
+    }
+
 private:
+    bool bindTo(const std::string& path, bool abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path + (abstract ? 1 : 0), path.c_str(),
+                     sizeof address.sun_path - 2);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
+                                                   (abstract ? 1 : 0));
+        return bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    }
+
+    static void answer(int fd, const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            pollfd waiting{fd, POLLIN, 0};
+            if (poll(&waiting, 1, 50) != 1)
+                continue;
+            const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            char request[12];
+            if (client >= 0 && recv(client, request, sizeof request, MSG_WAITALL) > 0)
+                send(client, request, sizeof request, MSG_NOSIGNAL);
+            if (client >= 0)
+                close(client);
+        }
+    }
+
     std::filesystem::path folder_;
+    std::string name_;
     int fd_ = -1;
+    std::jthread answering_;
 };
+
+using Kind = FakeDisplay::Kind;
 
 struct PlatformRow {
     const char* name;
     std::optional<std::string> named; // QT_QPA_PLATFORM before
-    std::optional<std::string> display;
-    bool waylandSocket;
+    std::optional<Kind> wayland;
+    std::optional<Kind> x11;           // a silent X display, or DISPLAY=":4711" with nothing there
     std::optional<std::string> chosen; // QT_QPA_PLATFORM after
+    const char* problemMentions;       // null: no problem
     friend void PrintTo(const PlatformRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class PlatformOrder : public ::testing::TestWithParam<PlatformRow> {};
 
-TEST_P(PlatformOrder, NamesOnlyReachableDisplaysWaylandFirst) {
+TEST_P(PlatformOrder, NamesTheFirstDisplayThatAnswersWaylandFirst) {
     const PlatformRow& row = GetParam();
-    const FakeWaylandDisplay fake;
-    const ScopedVariable runtime("XDG_RUNTIME_DIR", fake.runtimeFolder());
+    std::optional<FakeDisplay> wayland, x11;
+    if (row.wayland)
+        wayland.emplace(*row.wayland);
+    if (row.x11)
+        x11.emplace(*row.x11);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR",
+                                 wayland ? std::optional(wayland->runtimeFolder()) : std::nullopt);
     const ScopedVariable platform("QT_QPA_PLATFORM", row.named);
-    const ScopedVariable display("DISPLAY", row.display);
-    const ScopedVariable wayland("WAYLAND_DISPLAY", row.waylandSocket
-                                                        ? std::optional<std::string>("wayland-test")
-                                                        : std::nullopt);
+    const ScopedVariable display("DISPLAY", x11 ? x11->name() : ":4711");
+    const ScopedVariable waylandName("WAYLAND_DISPLAY",
+                                     wayland ? std::optional(wayland->name()) : std::nullopt);
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/test/bus");
+
+    const auto started = std::chrono::steady_clock::now();
     vantrel::preferNativePlatforms();
+    const std::string problem = vantrel::displayProblem();
+    const auto waited = std::chrono::steady_clock::now() - started;
+
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
     EXPECT_EQ(chosen ? std::optional<std::string>(chosen) : std::nullopt, row.chosen);
-    EXPECT_EQ(vantrel::displayProblem().empty(), row.chosen.has_value());
+    if (row.problemMentions) {
+        EXPECT_NE(problem.find(row.problemMentions), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos);
+    } else {
+        EXPECT_EQ(problem, "");
+    }
+    // Each silent display is waited for once, and no longer than the bound.
+    const int silent = (row.wayland == Kind::SilentWayland) +
+                       (row.x11 == Kind::SilentX || row.x11 == Kind::SilentRemoteX);
+    EXPECT_LT(waited, silent * vantrel::kDisplayAnswerBound + std::chrono::seconds(1));
+    if (x11 && row.chosen && row.chosen->starts_with("wayland")) {
+        EXPECT_FALSE(x11->touched()) << "X was asked although Wayland answered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, PlatformOrder,
-    ::testing::Values(PlatformRow{"WaylandOnly", std::nullopt, std::nullopt, true, "wayland"},
-                      PlatformRow{"WaylandAndUnreachableX", std::nullopt, ":4711", true, "wayland"},
-                      PlatformRow{"NothingReachable", std::nullopt, ":4711", false, std::nullopt},
-                      PlatformRow{"UserChoiceKept", "xcb;offscreen", std::nullopt, true,
-                                  "xcb;offscreen"}),
+    ::testing::Values(PlatformRow{"WaylandOnly", std::nullopt, Kind::AnsweringWayland, std::nullopt,
+                                  "wayland;xcb", nullptr},
+                      PlatformRow{"WaylandBesideSilentX", std::nullopt, Kind::AnsweringWayland,
+                                  Kind::SilentX, "wayland;xcb", nullptr},
+                      PlatformRow{"NothingReachable", std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt, "\":4711\" cannot be reached"},
+                      PlatformRow{"SilentXAlone", std::nullopt, std::nullopt, Kind::SilentX,
+                                  std::nullopt, "does not answer"},
+                      PlatformRow{"SilentWaylandAndSilentX", std::nullopt, Kind::SilentWayland,
+                                  Kind::SilentX, std::nullopt, "does not answer"},
+                      PlatformRow{"SilentRemoteXAlone", std::nullopt, std::nullopt,
+                                  Kind::SilentRemoteX, std::nullopt, "does not answer"},
+                      PlatformRow{"SilentWaylandNamedAlone", "wayland", Kind::SilentWayland,
+                                  std::nullopt, "wayland",
+                                  "the Wayland display \"wayland-test\" does not answer"},
+                      PlatformRow{"UserChoiceKept", "xcb;offscreen", Kind::AnsweringWayland,
+                                  std::nullopt, "xcb;offscreen", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a session bus libdbus would start one through DISPLAY, which a
+// Wayland window never asked: the bus is then looked for where a session
+// keeps it, and only there.
+TEST(SessionBus, OnWaylandLookedForOnlyInTheRuntimeFolder) {
+    const FakeDisplay wayland(Kind::AnsweringWayland);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", wayland.runtimeFolder());
+    const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    const ScopedVariable display("DISPLAY", ":4711");
+    const ScopedVariable waylandName("WAYLAND_DISPLAY", wayland.name());
+    for (const std::optional<std::string>& before :
+         {std::optional<std::string>(), std::optional<std::string>("unix:path=/elsewhere")}) {
+        const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", before);
+        ASSERT_TRUE(vantrel::preferNativePlatforms());
+        EXPECT_EQ(std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")),
+                  before.value_or("unix:path=" + wayland.runtimeFolder() + "/bus"));
+        unsetenv("QT_QPA_PLATFORM");
+    }
+}
 
 } // namespace

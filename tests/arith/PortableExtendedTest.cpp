@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -255,6 +256,57 @@ TEST(PortableExtended, ConversionsMatchTheUnit) {
     }
     EXPECT_EQ(mismatches, 0);
 }
+
+// Conversions at the ties of the targets' subnormals, which random operands
+// hardly ever hit exactly: half the smallest subnormal rounds to zero, one and
+// a half of it to two, each to the even neighbour.
+enum class Target { Single, Double };
+
+struct NarrowingRow {
+    const char* name;
+    ExtendedBits value;
+    Target target;
+    std::uint64_t nearest; // bits of the nearest number of the target format
+    friend void PrintTo(const NarrowingRow& row, std::ostream* out) { *out << row.name; }
+};
+
+class NarrowingTie : public ::testing::TestWithParam<NarrowingRow> {};
+
+TEST_P(NarrowingTie, RoundsToEvenLikeTheUnit) {
+    const NarrowingRow& row = GetParam();
+    const ExtendedPrecisionScope unit;
+    const volatile long double x = unitValue(row.value);
+    const PortableExtended p = portable(row.value);
+    if (row.target == Target::Single) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(p)), row.nearest);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(x)), row.nearest) << "the unit";
+    } else {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(p)), row.nearest);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(x)), row.nearest) << "the unit";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subnormals, NarrowingTie,
+    ::testing::Values(
+        // 2^-150 and 2^-1075
+        NarrowingRow{"HalfTheSmallestSingle", {0x3F69, 0x8000000000000000}, Target::Single, 0},
+        NarrowingRow{
+            "MinusHalfTheSmallestSingle", {0xBF69, 0x8000000000000000}, Target::Single, 0x80000000},
+        NarrowingRow{
+            "JustAboveHalfTheSmallestSingle", {0x3F69, 0x8000000000000001}, Target::Single, 1},
+        NarrowingRow{
+            "ThreeHalvesOfTheSmallestSingle", {0x3F6A, 0xC000000000000000}, Target::Single, 2},
+        NarrowingRow{"HalfTheSmallestDouble", {0x3BCC, 0x8000000000000000}, Target::Double, 0},
+        NarrowingRow{"MinusHalfTheSmallestDouble",
+                     {0xBBCC, 0x8000000000000000},
+                     Target::Double,
+                     0x8000000000000000},
+        NarrowingRow{
+            "JustAboveHalfTheSmallestDouble", {0x3BCC, 0x8000000000000001}, Target::Double, 1},
+        NarrowingRow{
+            "ThreeHalvesOfTheSmallestDouble", {0x3BCD, 0xC000000000000000}, Target::Double, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Found by the fuzz target: of two NaNs with the same significand the unit
 // hands on the positive one, in either order.

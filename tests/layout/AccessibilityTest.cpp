@@ -6,6 +6,7 @@
 #include "tests/support/gui/WindowFixture.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QStringList>
 #include <QTest>
 
@@ -121,6 +122,20 @@ TEST_F(WindowTest, ButtonsAreNamedByTheWordsOnThem) {
         EXPECT_EQ(face->role(), QAccessible::Button);
         EXPECT_EQ(face->text(QAccessible::Name), said);
     }
+}
+
+// The manual page calls each button by the name the window gives it, and
+// never by the old "Exit".
+TEST_F(WindowTest, ManualPageNamesTheButtonsAsTheWindowDoes) {
+    QFile page(QStringLiteral(VANTREL_MANUAL_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text)) << VANTREL_MANUAL_PAGE;
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    for (const char* name : {"BitBtn1", "BitBtn2"}) {
+        const QString said = accessible(*form, name)->text(QAccessible::Name);
+        EXPECT_TRUE(lines.contains(QStringLiteral(".B ") + said))
+            << "the manual page never names " << name << " \"" << said.toStdString() << "\"";
+    }
+    EXPECT_FALSE(lines.contains(QStringLiteral(".B Exit")));
 }
 
 // Before the first press, or after an empty text, the empty label is heard

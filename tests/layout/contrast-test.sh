@@ -53,17 +53,17 @@ fi
 # Example 1, then Tab onto Calculate and press it with the space bar.
 xdotool windowactivate --sync "$wid"
 for value in 1 12 80 24 0.5 20 0.8 25 4 8 10 6 3 0.0025 5 0.3 100; do
-  xdotool type --delay 5 "$value"
-  xdotool key Tab
+  type_text "$value"
+  send_input key Tab
 done
-xdotool key space
+send_input key space
 for _ in $(seq 50); do
   photograph_client
   [[ "$(pixel 340 304)" == "$lime" ]] && break # L1 has widened to its text
   sleep 0.1
 done
 # Away from every control, so that no tooltip covers one.
-xdotool mousemove 1000 760
+send_input mousemove 1000 760
 sleep 0.3
 photograph_client
 
@@ -127,6 +127,6 @@ convert "$out/client.png" -depth 8 txt:- | awk -v areas="$areas" '
     exit failed > 0
   }' >> "$out/contrast.txt" || fail "text below 4.5:1 under the $scheme scheme"
 
-xdotool key --clearmodifiers alt+F4 2>/dev/null || true
+close_with_alt_f4
 echo "ok: $scheme scheme, $(grep -c ': [0-9.]*$' "$out/contrast.txt") texts," \
   "$(tail -n1 "$out/contrast.txt") contrast"

@@ -11,6 +11,11 @@ mkdir -p "$out"
 
 "$here/screenshot-test.sh" "$program" "$out/system"
 FONTCONFIG_FILE="$here/without-freesans.conf" "$here/screenshot-test.sh" "$program" "$out/missing"
-differing="$(compare -metric AE "$out/system/client.png" "$out/missing/client.png" null: 2>&1 || true)"
+# Edit1 has the focus, and its text cursor, right of the selected "0", blinks:
+# either picture may catch it on or off, so that column is left out.
+for run in system missing; do
+  convert "$out/$run/client.png" -fill black -draw "rectangle 356,49 358,63" "$out/$run/compared.png"
+done
+differing="$(compare -metric AE "$out/system/compared.png" "$out/missing/compared.png" null: 2>&1 || true)"
 [[ "$differing" == 0 ]] || { echo "FAIL: $differing pixels differ without the system's face" >&2; exit 1; }
 echo "ok: the same pixels without the system's face"

@@ -86,11 +86,6 @@ if [[ "$scale" == 1 ]]; then
 fi
 
 # Alt+F4 asks the window manager to close the window, which ends the program.
-xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then fail "program still running after Alt+F4"; fi
-wait "$program_pid"
-status=$?
-[[ "$status" == 0 ]] || fail "program ended with $status"
+close_with_alt_f4
 echo "ok at scale $scale: outer corner $outer_left,$outer_top, client ${width}x${height};" \
   "$(cat "$out/probes.txt" 2>/dev/null | wc -l) probes; screenshot in $out/client.png"

@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
-    const int failed = xcb_flush(connection) <= 0;
+    // A round trip before leaving: a server that sees the connection close
+    // before it has read the request drops the request with it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
-    return failed;
+    return failed ? 1 : 0;
 }

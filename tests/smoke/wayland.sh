@@ -5,7 +5,11 @@
 # with the compositor's own pointer, ends the program with code 0. When no
 # platform can start (a compositor that has died, a platform with no plugin)
 # it refuses with one line, exit code 1 and no core; with an X display beside
-# a dead Wayland one it opens its window on X11.
+# a dead Wayland one it opens its window on X11. Qt's own title bar (the
+# frame users get under weston) is clicked through: Maximize, Minimize and
+# Close end nothing but the last, and what was typed stays. A stopped X
+# server is not waited for: beside a compositor the window opens on Wayland,
+# alone it is one line and exit code 1.
 # Usage: wayland.sh VANTREL CLICK_MODULE
 set -uo pipefail
 vantrel="$1"; module="$2"
@@ -14,16 +18,19 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 work="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+cleanup() { for pid in "${pids[@]}"; do kill -CONT "$pid"; kill "$pid"; done 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
-# start_weston SOCKET: a headless compositor whose one pointer clicks the
-# centre of BitBtn2 (Exit) in a window titled Vantrel; sets weston_pid.
+# start_weston SOCKET [STEPS]: a headless compositor whose one seat either
+# clicks the centre of BitBtn2 (Exit) in a window titled Vantrel, or runs
+# the steps given (see weston_click.c); sets weston_pid.
 start_weston() {
-    CLICK_TITLE=Vantrel CLICK_AT=620,221 weston --backend=headless-backend.so --socket="$1" \
+    local input=(CLICK_AT=620,221)
+    [[ -n "${2:-}" ]] && input=(CLICK_STEPS="$2")
+    env CLICK_TITLE=Vantrel "${input[@]}" weston --backend=headless-backend.so --socket="$1" \
         --idle-time=0 --modules="$module" --log="$work/$1.log" > "$work/$1.out" 2>&1 &
     weston_pid=$!
     pids+=("$weston_pid")
@@ -53,6 +60,42 @@ grep -Eq 'wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, 272, 0\)' "$work/protocol" 
 grep 'weston_click:' "$work/vantrel-live.log" || fail "the compositor never saw the window"
 grep -E 'set_title|set_app_id|wl_pointer@[0-9]+\.button' "$work/protocol"
 
+# Qt's own title bar, as users get it: its Maximize must not end the
+# program (a fixed-size window that keeps its size when configured maximised
+# is a protocol error) nor lose what was typed. Each row: what the case is,
+# the compositor's steps, what the protocol log must show.
+frames=(
+    "Maximize twice, the entry kept, Close|type:12.5 frame:maximize frame:maximize copy read frame:close|set_maximized unset_maximized"
+    "Minimize, then closed by the desktop|frame:minimize close|set_minimized"
+)
+for row in "${frames[@]}"; do
+    IFS='|' read -r name steps requests <<< "$row"
+    echo "== Qt's title bar: $name"
+    socket="vantrel-frame-${#pids[@]}"
+    start_weston "$socket" "$steps" || exit 1
+    # Under AddressSanitizer: what Qt keeps of a Wayland keyboard to the end
+    # is told apart from the program's own leaks only by the full unwinder,
+    # as the system libraries have no frame pointers.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}fast_unwind_on_malloc=0" \
+        WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=1 timeout 60 "$vantrel" > "$work/out" 2> "$work/protocol"
+    rc=$?
+    [[ "$rc" == 0 ]] || fail "$name: ended with $rc (124: still running after 60 s)"
+    grep -v '^\[' "$work/protocol" | grep -Ei 'error|broke|fatal' &&
+        fail "$name: the connection failed"
+    for request in $requests; do
+        grep -Eq "xdg_toplevel@[0-9]+\.$request\(\)" "$work/protocol" ||
+            fail "$name: the window never asked for $request"
+    done
+    if [[ "$steps" == *read* ]]; then
+        grep -q 'weston_click: selection "12.5"' "$work/$socket.log" ||
+            fail "$name: the entry typed is not there afterwards"
+    fi
+    grep -E 'weston_click: (step|selection)' "$work/$socket.log"
+    grep -E 'set_maximized|unset_maximized|set_minimized|xdg_toplevel@[0-9]+\.configure|set_window_geometry' \
+        "$work/protocol" | sed 's/^\[[0-9.]*\] *//' | tail -n 8
+    kill "$weston_pid"; wait "$weston_pid" 2>/dev/null
+done
+
 # Each row: what the case is, then the environment it runs in.
 refusals=(
     "compositor gone|WAYLAND_DISPLAY=vantrel-dead"
@@ -75,12 +118,36 @@ done
 
 echo "== Wayland display gone, an X display there"
 start_private_display "$work" || exit 1
+xvfb_pid="${pids[-1]}"
 WAYLAND_DISPLAY=vantrel-dead "$vantrel" > "$work/out" 2> "$work/err" &
 pid=$!
 pids+=("$pid")
 wait_for_window 20 "$pid" || fail "no X11 window titled Vantrel after the Wayland display failed"
 kill "$pid"; wait "$pid" 2>/dev/null
 cat "$work/err"
+
+echo "== X display stopped, beside a working compositor, no session bus"
+# The window opens on Wayland without a word to X, and Qt's D-Bus set-up does
+# not try to start a bus through the stopped display.
+kill -STOP "$xvfb_pid"
+start_weston vantrel-beside || exit 1
+(unset DBUS_SESSION_BUS_ADDRESS
+ WAYLAND_DISPLAY=vantrel-beside WAYLAND_DEBUG=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \
+     timeout 60 "$vantrel" > "$work/out" 2> "$work/protocol")
+rc=$?
+[[ "$rc" == 0 ]] || fail "beside a stopped X display: ended with $rc (124: still running after 60 s)"
+grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Vantrel"\)' "$work/protocol" ||
+    fail "beside a stopped X display: no Wayland toplevel"
+
+echo "== X display stopped, nothing else"
+(cd "$work" && ulimit -c unlimited && env -u WAYLAND_DISPLAY timeout 20 "$vantrel" > "$work/out" 2> "$work/err")
+rc=$?
+cat "$work/err"
+[[ "$rc" == 1 ]] || fail "a stopped X display alone: exit code $rc, not 1 (124: still waiting after 20 s)"
+[[ "$(wc -l < "$work/err")" == 1 ]] || fail "a stopped X display alone: not exactly one line on standard error"
+grep -q 'does not answer' "$work/err" || fail "a stopped X display alone: the line does not say so"
+compgen -G "$work/core*" > /dev/null && fail "a stopped X display alone: left a core file"
+kill -CONT "$xvfb_pid"
 
 ((failures == 0)) && echo "all Wayland checks passed"
 exit $((failures > 0))

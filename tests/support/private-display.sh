@@ -35,3 +35,10 @@ start_private_display() {
   export DISPLAY=":$(tr -d '[:space:]' < "$dir/display.txt")"
   unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
 }
+
+# send_input ARGS...: xdotool ARGS (keys, a click, a pointer move), then a
+# round trip on the same connection. Under load Xvfb can notice that a
+# connection has closed before it has read the last requests sent on it, and
+# drops them: a key or a click from a program that leaves right after sending
+# it is then lost. The round trip makes the server read them first.
+send_input() { xdotool "$@" getdisplaygeometry > /dev/null; }

@@ -107,3 +107,44 @@ probe() {
   echo "$name ($x,$y): $got" >> "$out/probes.txt"
   [[ "$got" == "$want" ]] || fail "$name at $x,$y is $got, not $want"
 }
+
+# close_with_alt_f4: presses Alt+F4 as the keyboard does and waits, up to 30 s,
+# for the program to end; fails unless it ends with 0. Pressed once the window
+# manager reports the window active and the server has the focus on it; the
+# keys go through the server (XTEST), where the window manager's binding
+# catches them: given a window, xdotool would send a key as a synthetic event
+# to that window whenever the focus is elsewhere, unseen by the window
+# manager.
+close_with_alt_f4() {
+  local active focus
+  timeout 30 xdotool windowactivate --sync "$wid" || fail "window $wid never became active"
+  for _ in $(seq 300); do
+    active="$(xdotool getactivewindow 2>/dev/null || true)"
+    focus="$(xdotool getwindowfocus 2>/dev/null || true)"
+    [[ "$active" == "$wid" && "$focus" == "$wid" ]] && break
+    sleep 0.1
+  done
+  [[ "$active" == "$wid" && "$focus" == "$wid" ]] \
+    || fail "window $wid never had the focus (active $active, focus $focus)"
+  send_input key --clearmodifiers alt+F4
+  for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$program_pid" 2>/dev/null; then fail "program still running after Alt+F4"; fi
+  local status=0
+  wait "$program_pid" || status=$?
+  [[ "$status" == 0 ]] || fail "program ended with $status"
+}
+
+# type_text TEXT: the digits, points and minus signs of TEXT as key presses.
+type_text() {
+  local keys=() c i
+  for ((i = 0; i < ${#1}; i++)); do
+    c="${1:i:1}"
+    case "$c" in
+      [0-9]) keys+=("$c") ;;
+      .) keys+=(period) ;;
+      -) keys+=(minus) ;;
+      *) fail "type_text: no key for '$c'" ;;
+    esac
+  done
+  send_input key --delay 5 "${keys[@]}"
+}

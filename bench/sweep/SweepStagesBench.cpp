@@ -1,0 +1,217 @@
+// What each stage of vantrel-sweep costs for one row of 17 columns in and 30
+// out: reading the record, the entry rule, the calculation, the result rule,
+// writing the fields; then the whole press and the whole block as one thread
+// of the program runs them. Items per second are rows per second.
+
+#include "arith/Exceptions.h"
+#include "arith/FloatEnvironment.h"
+#include "calc/CalculateConverter.h"
+#include "calc/ConverterQuantities.h"
+#include "numtext/EntryRule.h"
+#include "numtext/ResultRule.h"
+#include "press/Press.h"
+#include "sweep/Block.h"
+#include "sweep/Options.h"
+#include "sweep/RowPlan.h"
+#include "sweep/TableFormat.h"
+#include "tests/support/SplitMix64.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vantrel;
+
+constexpr std::size_t kRows = 4096; // one block of the program
+
+// Both worked designs varied within a factor of two, four significant
+// digits, as bench/sweep/make_table.py writes them.
+const std::string& table() {
+    static const std::string text = [] {
+        constexpr std::array<double, 17> example1{1, 12, 80, 24, 0.5,    20, 0.8, 25, 4,
+                                                  8, 10, 6,  3,  0.0025, 5,  0.3, 100};
+        constexpr std::array<double, 17> example2{0.5, 24, 85, 310, 1.2,    15, 1.1,  30, 3,
+                                                  10,  16, 10, 4.5, 0.0031, 2,  0.25, 90};
+        test::SplitMix64 random(20261221);
+        std::string rows;
+        for (std::size_t r = 0; r < kRows; ++r) {
+            const auto& base = random.next() & 1 ? example1 : example2;
+            for (std::size_t k = 0; k < 17; ++k) {
+                const double scale = 0.5 + 0.5 * static_cast<double>(random.next() >> 11) * 0x1p-53;
+                char field[32];
+                std::snprintf(field, sizeof field, "%.4g", base[k] * scale);
+                rows += field;
+                rows += k < 16 ? '\t' : '\n';
+            }
+        }
+        return rows;
+    }();
+    return text;
+}
+
+std::vector<std::array<std::string, 17>> fields() {
+    std::vector<std::array<std::string, 17>> all;
+    std::string_view rest = table();
+    std::vector<std::string_view> split;
+    std::string scratch;
+    while (!rest.empty()) {
+        const std::size_t length = *sweep::recordLength(sweep::TableFormat::tsv, rest, true);
+        sweep::splitRecord(sweep::TableFormat::tsv, rest.substr(0, length), split, scratch);
+        std::array<std::string, 17>& row = all.emplace_back();
+        for (std::size_t k = 0; k < 17; ++k)
+            row[k] = split[k];
+        rest.remove_prefix(length);
+    }
+    return all;
+}
+
+std::optional<ConverterInputs> inputsOf(const std::array<std::string, 17>& row) {
+    try {
+        ConverterInputs inputs{};
+        for (std::size_t k = 0; k < 17; ++k)
+            inputs.*kInputQuantities[k].member = storeSingle(parseEntryText(row[k], '.'));
+        return inputs;
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+void Reading(benchmark::State& state) {
+    const std::string& text = table();
+    std::vector<std::string_view> split;
+    std::string scratch;
+    for (auto _ : state) {
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const std::size_t length = *sweep::recordLength(sweep::TableFormat::tsv, rest, false);
+            sweep::splitRecord(sweep::TableFormat::tsv, rest.substr(0, length), split, scratch);
+            benchmark::DoNotOptimize(split.data());
+            rest.remove_prefix(length);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(Reading);
+
+void EntryRule(benchmark::State& state) {
+    const auto rows = fields();
+    for (auto _ : state) {
+        for (const auto& row : rows)
+            benchmark::DoNotOptimize(inputsOf(row));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+}
+BENCHMARK(EntryRule);
+
+void Calculation(benchmark::State& state) {
+    std::vector<ConverterInputs> designs;
+    for (const auto& row : fields())
+        designs.push_back(*inputsOf(row));
+    DomainErrorSteps domainErrors;
+    for (auto _ : state) {
+        for (const ConverterInputs& design : designs) {
+            try {
+                benchmark::DoNotOptimize(calculateConverter(design, domainErrors));
+            } catch (const Exception&) {
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * designs.size()));
+}
+BENCHMARK(Calculation);
+
+std::vector<ConverterResults> results() {
+    std::vector<ConverterResults> all;
+    DomainErrorSteps domainErrors;
+    for (const auto& row : fields()) {
+        try {
+            all.push_back(calculateConverter(*inputsOf(row), domainErrors));
+        } catch (const Exception&) {
+        }
+    }
+    return all;
+}
+
+void ResultRule(benchmark::State& state) {
+    const std::vector<ConverterResults> all = results();
+    for (auto _ : state) {
+        for (const ConverterResults& row : all) {
+            for (const ResultQuantity& quantity : kResultQuantities)
+                benchmark::DoNotOptimize(
+                    formatResultText(row.*quantity.member, quantity.decimals, '.'));
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+BENCHMARK(ResultRule);
+
+void Writing(benchmark::State& state) {
+    const auto rows = fields();
+    std::vector<std::array<std::string, 12>> texts;
+    for (const ConverterResults& row : results()) {
+        std::array<std::string, 12>& line = texts.emplace_back();
+        for (std::size_t k = 0; k < 12; ++k)
+            line[k] = formatResultText(row.*kResultQuantities[k].member,
+                                       kResultQuantities[k].decimals, '.');
+    }
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        for (std::size_t r = 0; r < texts.size(); ++r) {
+            for (const std::string& field : rows[r]) {
+                sweep::appendField(sweep::TableFormat::tsv, field, out);
+                out.push_back('\t');
+            }
+            for (const std::string& field : texts[r]) {
+                sweep::appendField(sweep::TableFormat::tsv, field, out);
+                out.push_back('\t');
+            }
+            out += "ok\n";
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+}
+BENCHMARK(Writing);
+
+void WholePress(benchmark::State& state) {
+    const auto rows = fields();
+    PressOutcome outcome;
+    for (auto _ : state) {
+        for (const auto& row : rows) {
+            std::array<std::string_view, 17> entries;
+            for (std::size_t k = 0; k < 17; ++k)
+                entries[k] = row[k];
+            press(std::span<const std::string_view, 17>(entries), '.', outcome);
+            benchmark::DoNotOptimize(outcome.results.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+}
+BENCHMARK(WholePress);
+
+void WholeBlock(benchmark::State& state) {
+    std::vector<std::string> header;
+    for (const InputQuantity& quantity : kInputQuantities)
+        header.emplace_back(quantity.name);
+    const sweep::RowPlan plan = sweep::makeRowPlan(sweep::Options{}, &header, "table", {});
+    const std::string name = "table";
+    const sweep::Block block{
+        std::make_shared<const std::string>(table()), sweep::TableFormat::tsv, &name, 2, 0, 1};
+    sweep::BlockOutput out;
+    for (auto _ : state) {
+        sweep::processBlock(plan, block, out);
+        benchmark::DoNotOptimize(out.rows.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(WholeBlock);
+
+} // namespace

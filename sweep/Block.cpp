@@ -1,0 +1,250 @@
+#include "sweep/Block.h"
+
+#include "calc/ConverterQuantities.h"
+#include "press/Press.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace vantrel::sweep {
+
+namespace {
+
+// What one thread keeps from block to block, so that the steady state
+// allocates nothing.
+struct Scratch {
+    std::vector<std::string_view> fields;
+    std::string unquoted;
+    PressOutcome outcome;
+    std::string number;
+};
+
+thread_local Scratch scratch;
+
+// A number as a plot reads it from a text: NaN where there is none, so that
+// the curve has a gap.
+double plotValue(std::string_view text, char separator) {
+    std::string& plain = scratch.number;
+    plain.assign(text);
+    for (char& c : plain) {
+        if (c == separator)
+            c = '.';
+        else if (c == '.' && separator != '.')
+            return std::numeric_limits<double>::quiet_NaN();
+    }
+    char* end = nullptr;
+    const double value = std::strtod(plain.c_str(), &end);
+    if (end == plain.c_str() || !std::isfinite(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    while (*end == ' ')
+        ++end;
+    return *end ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+void appendNumber(double value, std::string& out) {
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end);
+}
+
+class RowWriter {
+public:
+    RowWriter(const RowPlan& plan, const Block& block, BlockOutput& out)
+        : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)),
+          // A result holds digits, signs, E, NAN, INF and the decimal
+          // separator: only a comma or a quote in CSV needs quoting.
+          plainResults_(plan.outputFormat == TableFormat::tsv ||
+                        (plan.separator != ',' && plan.separator != '"')) {}
+
+    // One row for each combination of the block's grid range; `problem` set:
+    // the record could not be read, nothing is pressed. `verbatim`, where not
+    // empty, is the record's line, which the output repeats as it stands.
+    void rows(std::span<const std::string_view> fields, const std::string& problem,
+              std::string_view verbatim = {}) {
+        for (std::uint64_t g = block_.gridBegin; g < block_.gridEnd; ++g)
+            row(fields, g, problem, verbatim);
+    }
+
+private:
+    std::string_view entry(std::size_t k, std::span<const std::string_view> fields,
+                           std::uint64_t g) const {
+        const EntrySource& source = plan_.entries[k];
+        switch (source.kind) {
+        case EntrySource::Kind::column:
+            return source.index < fields.size() ? fields[source.index] : std::string_view{};
+        case EntrySource::Kind::constant:
+            return plan_.constants[source.index];
+        case EntrySource::Kind::axis:
+            return plan_.grid.axis(source.index)[plan_.grid.position(g, source.index)];
+        }
+        return {};
+    }
+
+    void field(std::string_view text, bool first = false) {
+        if (!first)
+            out_.rows.push_back(separator_);
+        appendField(plan_.outputFormat, text, out_.rows);
+    }
+
+    void row(std::span<const std::string_view> fields, std::uint64_t g, const std::string& problem,
+             std::string_view verbatim) {
+        std::array<std::string_view, 17> entries;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            entries[k] = entry(k, fields, g);
+
+        bool first = true;
+        if (!verbatim.empty()) {
+            out_.rows.append(verbatim);
+            first = false;
+        } else {
+            for (std::size_t column = 0; column < plan_.columnCount; ++column) {
+                field(column < fields.size() ? fields[column] : std::string_view{}, first);
+                first = false;
+            }
+        }
+        for (const std::size_t k : plan_.addedQuantities) {
+            field(entries[k], first);
+            first = false;
+        }
+
+        PressOutcome& outcome = scratch.outcome;
+        const bool pressed = problem.empty();
+        if (pressed)
+            press(std::span<const std::string_view, 17>(entries), plan_.separator, outcome);
+        const bool results = pressed && outcome.changesResults;
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            if (!results) {
+                out_.rows.push_back(separator_);
+            } else if (plainResults_) {
+                out_.rows.push_back(separator_);
+                out_.rows.append(outcome.results[k]);
+            } else {
+                field(outcome.results[k]);
+            }
+        }
+
+        out_.rows.push_back(separator_);
+        if (!pressed) {
+            appendField(plan_.outputFormat, problem, out_.rows);
+        } else if (outcome.boxes.empty()) {
+            out_.rows += "ok";
+        } else {
+            std::string& status = scratch.number;
+            status.clear();
+            for (std::size_t b = 0; b < outcome.boxes.size(); ++b) {
+                if (b)
+                    status += " | ";
+                status += outcome.boxes[b].text;
+            }
+            appendField(plan_.outputFormat, status, out_.rows);
+        }
+        out_.rows.push_back('\n');
+        ++out_.rowCount;
+
+        if (plan_.plot)
+            plotPoint(entries, g, results);
+    }
+
+    void plotPoint(const std::array<std::string_view, 17>& entries, std::uint64_t g, bool results) {
+        const PlotPlan& plot = *plan_.plot;
+        std::size_t curve = 0;
+        for (const std::size_t axis : plot.curveAxes)
+            curve = curve * plan_.grid.axis(axis).size() + plan_.grid.position(g, axis);
+        std::string& line = out_.plot[curve];
+        appendNumber(plotValue(entries[plot.xQuantity], plan_.separator), line);
+        for (const std::size_t result : plot.results) {
+            line.push_back(' ');
+            appendNumber(results ? plotValue(scratch.outcome.results[result], plan_.separator)
+                                 : std::numeric_limits<double>::quiet_NaN(),
+                         line);
+        }
+        line.push_back('\n');
+    }
+
+    const RowPlan& plan_;
+    const Block& block_;
+    BlockOutput& out_;
+    char separator_;
+    bool plainResults_;
+};
+
+// The record's line where writing its fields one by one would give it back
+// byte for byte: the same format, and nothing in it that either format would
+// quote or escape.
+std::string_view verbatimLine(TableFormat format, const RowPlan& plan, std::string_view record) {
+    if (format != plan.outputFormat || plan.columnCount == 0)
+        return {};
+    if (record.ends_with('\n'))
+        record.remove_suffix(record.ends_with("\r\n") ? 2 : 1);
+    if (std::memchr(record.data(), '\r', record.size()) ||
+        (format == TableFormat::csv && std::memchr(record.data(), '"', record.size())))
+        return {};
+    return record;
+}
+
+} // namespace
+
+void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
+    out.rows.clear();
+    out.diagnostics.clear();
+    out.plot.assign(plan.plot ? plan.plot->curvesPerResult : 0, std::string{});
+    out.rowCount = 0;
+    out.unreadableRows = false;
+    out.inputBytes = block.records && block.gridBegin == 0 ? block.records->size() : 0;
+    RowWriter writer(plan, block, out);
+
+    if (!block.records) {
+        writer.rows({}, {});
+        return;
+    }
+    std::string_view rest = *block.records;
+    std::uint64_t line = block.firstLine;
+    std::string problem;
+    while (!rest.empty()) {
+        const std::size_t length = recordLength(block.format, rest, true).value_or(rest.size());
+        const std::string_view record = rest.substr(0, length);
+        rest.remove_prefix(length);
+
+        std::vector<std::string_view>& fields = scratch.fields;
+        const RecordProblem broken = splitRecord(block.format, record, fields, scratch.unquoted);
+        problem.clear();
+        if (!broken.what.empty()) {
+            const Place place = placeOf(record, broken.offset, line);
+            problem = "line " + std::to_string(place.line) + ", column " +
+                      std::to_string(place.column) + ": " + std::string(broken.what);
+            out.diagnostics += *block.fileName + ":" + std::to_string(place.line) + ":" +
+                               std::to_string(place.column) + ": " + std::string(broken.what) +
+                               "\n";
+        } else if (fields.size() != plan.columnCount) {
+            const std::string what = std::to_string(fields.size()) +
+                                     (fields.size() == 1 ? " field" : " fields") +
+                                     " where the header has " + std::to_string(plan.columnCount);
+            problem = "line " + std::to_string(line) + ": " + what;
+            out.diagnostics += *block.fileName + ":" + std::to_string(line) + ": " + what + "\n";
+        }
+        if (!problem.empty())
+            out.unreadableRows = true;
+        // A record crossed with a large grid comes in several blocks; its
+        // problem is told once.
+        if (block.gridBegin != 0)
+            out.diagnostics.clear();
+        writer.rows(fields, problem,
+                    problem.empty() ? verbatimLine(block.format, plan, record) : "");
+        // A TSV record is one line; a CSV one may hold more inside quotes.
+        line += block.format == TableFormat::tsv
+                    ? (record.ends_with('\n') ? 1 : 0)
+                    : static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
+    }
+}
+
+} // namespace vantrel::sweep

@@ -1,0 +1,37 @@
+#pragma once
+
+// One piece of the work: whole records of the input (or none, when the grid
+// alone makes the rows) crossed with a range of the grid's combinations,
+// turned into the output's rows by one thread.
+
+#include "sweep/RowPlan.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantrel::sweep {
+
+struct Block {
+    std::shared_ptr<const std::string> records; // null: the grid alone makes the rows
+    TableFormat format = TableFormat::tsv;
+    const std::string* fileName = nullptr; // for messages
+    std::uint64_t firstLine = 0;           // of the first record
+    std::uint64_t gridBegin = 0;
+    std::uint64_t gridEnd = 0;
+};
+
+struct BlockOutput {
+    std::string rows;              // in the output format
+    std::string diagnostics;       // one line each for standard error
+    std::vector<std::string> plot; // for each curve set: "x y1 y2 ...\n" lines
+    std::uint64_t rowCount = 0;
+    std::uint64_t inputBytes = 0; // of the records read for the first time
+    bool unreadableRows = false;
+};
+
+// Fills `out` (its storage reused) with the rows of `block`.
+void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out);
+
+} // namespace vantrel::sweep

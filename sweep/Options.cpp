@@ -1,0 +1,305 @@
+#include "sweep/Options.h"
+
+#include "calc/ConverterQuantities.h"
+#include "sweep/OptionTable.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace vantrel::sweep {
+
+std::optional<std::size_t> inputQuantityNamed(std::string_view name) {
+    for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
+        if (kInputQuantities[k].name == name)
+            return k;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> resultNamed(std::string_view name) {
+    for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+        if (kResultQuantities[k].name == name)
+            return k;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Long-only options are told apart by values above any character.
+constexpr int kLongOnly = 256;
+
+int valueOf(std::size_t index) {
+    const OptionSpec& spec = kOptions[index];
+    return spec.shortName ? spec.shortName : kLongOnly + static_cast<int>(index);
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+[[noreturn]] void fail(const OptionSpec& spec, std::string_view argument, std::string_view why) {
+    throw UsageError("--" + std::string(spec.name) + " " + quoted(argument) + ": " +
+                     std::string(why));
+}
+
+TableFormat formatArgument(const OptionSpec& spec, std::string_view argument) {
+    if (const std::optional<TableFormat> format = formatNamed(argument))
+        return *format;
+    fail(spec, argument, "the format must be tsv or csv");
+}
+
+// NAME=REST with NAME an input quantity.
+std::pair<std::size_t, std::string_view> assignment(const OptionSpec& spec,
+                                                    std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos)
+        fail(spec, argument, "expected " + std::string(spec.argument));
+    const std::string_view name = argument.substr(0, equals);
+    const std::optional<std::size_t> quantity = inputQuantityNamed(name);
+    if (!quantity)
+        fail(spec, argument, "unknown quantity " + quoted(name));
+    return {*quantity, argument.substr(equals + 1)};
+}
+
+// A separator the entry rule could not tell from the rest of a number, or
+// that --vary needs for itself, is refused.
+bool usableSeparator(std::string_view text) {
+    if (text.size() != 1)
+        return false;
+    const auto c = static_cast<unsigned char>(text[0]);
+    return c > ' ' && c < 0x7F && !std::strchr("0123456789+-eE:", c);
+}
+
+} // namespace
+
+Options parseOptions(std::span<const std::string> arguments) {
+    std::vector<std::string> storage{"vantrel-sweep"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    std::vector<option> longOptions;
+    std::string shortOptions = ":"; // a missing argument reported as ':'
+    for (std::size_t k = 0; k < kOptions.size(); ++k) {
+        const OptionSpec& spec = kOptions[k];
+        longOptions.push_back({spec.name.data(),
+                               spec.argument.empty() ? no_argument : required_argument, nullptr,
+                               valueOf(k)});
+        if (spec.shortName) {
+            shortOptions.push_back(spec.shortName);
+            if (!spec.argument.empty())
+                shortOptions.push_back(':');
+        }
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    Options options;
+    std::vector<std::pair<std::size_t, std::string>> varyTexts;
+    std::vector<bool> given(kInputQuantities.size(), false);
+    const auto giveOnce = [&](const OptionSpec& spec, std::string_view argument,
+                              std::size_t quantity) {
+        if (given[quantity])
+            fail(spec, argument,
+                 "the quantity " + quoted(kInputQuantities[quantity].name) + " is given twice");
+        given[quantity] = true;
+    };
+    std::string yText;
+
+    // Arguments start at argv[1]; 0 makes glibc start afresh on every call.
+    optind = 0;
+    opterr = 0;
+    const int argc = static_cast<int>(argv.size()) - 1;
+    for (;;) {
+        int index = -1;
+        const int value =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &index);
+        if (value == -1)
+            break;
+        const std::string_view offending =
+            optind > 0 && optind <= argc ? argv[static_cast<std::size_t>(optind - 1)] : "";
+        if (value == '?') {
+            if (optopt == 0)
+                throw UsageError("unrecognized option " + quoted(offending));
+            if (optopt >= kLongOnly || std::strchr(shortOptions.c_str(), optopt))
+                throw UsageError("option " + quoted(offending) + " takes no argument");
+            throw UsageError("invalid option -- " +
+                             quoted(std::string(1, static_cast<char>(optopt))));
+        }
+        if (value == ':')
+            throw UsageError("option " + quoted(offending) + " requires an argument");
+        std::size_t k = 0;
+        while (valueOf(k) != value)
+            ++k;
+        const OptionSpec& spec = kOptions[k];
+        const std::string_view argument = optarg ? optarg : "";
+        if (spec.name == "format") {
+            options.inputFormat = formatArgument(spec, argument);
+        } else if (spec.name == "output-format") {
+            options.outputFormat = formatArgument(spec, argument);
+        } else if (spec.name == "output") {
+            options.outputPath = argument;
+        } else if (spec.name == "set") {
+            const auto [quantity, text] = assignment(spec, argument);
+            giveOnce(spec, argument, quantity);
+            options.sets.push_back({quantity, std::string(text)});
+        } else if (spec.name == "vary") {
+            const auto [quantity, text] = assignment(spec, argument);
+            giveOnce(spec, argument, quantity);
+            varyTexts.emplace_back(quantity, std::string(argument));
+        } else if (spec.name == "decimal-separator") {
+            if (!usableSeparator(argument))
+                fail(spec, argument,
+                     "the separator must be one printable ASCII character other than a digit, "
+                     "+, -, e, E and :");
+            options.separator = argument[0];
+        } else if (spec.name == "threads") {
+            const auto [end, error] = std::from_chars(
+                argument.data(), argument.data() + argument.size(), options.threads);
+            if (error != std::errc() || end != argument.data() + argument.size() ||
+                options.threads == 0 || options.threads > 1024)
+                fail(spec, argument, "the number of threads must be a whole number from 1 to 1024");
+        } else if (spec.name == "plot") {
+            if (!argument.ends_with(".svg") && !argument.ends_with(".png"))
+                fail(spec, argument, "the plot's file name must end in .svg or .png");
+            if (std::any_of(argument.begin(), argument.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+                fail(spec, argument, "the plot's file name must not hold control characters");
+            options.plotPath = argument;
+        } else if (spec.name == "x") {
+            options.plotX = inputQuantityNamed(argument);
+            if (!options.plotX)
+                fail(spec, argument, "unknown quantity " + quoted(argument));
+        } else if (spec.name == "y") {
+            yText = argument;
+            for (std::size_t start = 0;;) {
+                const std::size_t comma = yText.find(',', start);
+                const std::string_view name = std::string_view(yText).substr(start, comma - start);
+                const std::optional<std::size_t> result = resultNamed(name);
+                if (!result)
+                    fail(spec, argument, "unknown result " + quoted(name));
+                options.plotY.push_back(*result);
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        } else if (spec.name == "help") {
+            options.help = true;
+        } else if (spec.name == "version") {
+            options.version = true;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
+
+    // The separator may come after the ranges that use it.
+    const OptionSpec& vary = kOptions[4];
+    for (const auto& [quantity, text] : varyTexts) {
+        const std::string_view range = std::string_view(text).substr(text.find('=') + 1);
+        RangeOrError parsed = parseRange(range, options.separator);
+        if (!parsed.range)
+            fail(vary, text, parsed.error);
+        options.varies.push_back({quantity, *parsed.range});
+    }
+    if (options.help || options.version)
+        return options;
+
+    const bool plotting = !options.plotPath.empty() || options.plotX || !options.plotY.empty();
+    if (plotting && (options.plotPath.empty() || !options.plotX || options.plotY.empty()))
+        throw UsageError("--plot, --x and --y go together: a plot needs all three");
+    return options;
+}
+
+std::string helpText() {
+    constexpr std::size_t kHelpColumn = 30;
+    std::string text = "Usage: vantrel-sweep [OPTION]... [FILE]...\n"
+                       "Compute a converter design for every row of a table, with the digits and\n"
+                       "messages of the Vantrel window.\n"
+                       "\n"
+                       "Each FILE (standard input when there is none, or for -) is a table whose\n"
+                       "first row names the input quantities; other columns are passed through.\n"
+                       "When --set and --vary give every quantity and no FILE is named, they make\n"
+                       "the rows alone. The output repeats the input columns, then the twelve\n"
+                       "results and a status column: ok, or the texts of the boxes the window\n"
+                       "would show.\n"
+                       "\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string line = "  ";
+        line += spec.shortName ? std::string{'-', spec.shortName, ',', ' '} : std::string(4, ' ');
+        line += "--";
+        line += spec.name;
+        if (!spec.argument.empty()) {
+            line += '=';
+            line += spec.argument;
+        }
+        if (line.size() < kHelpColumn)
+            line.resize(kHelpColumn, ' ');
+        else
+            line += "\n" + std::string(kHelpColumn, ' ');
+        // The description wrapped under itself, within 79 columns.
+        std::size_t column = kHelpColumn;
+        std::string_view words = spec.help;
+        while (!words.empty()) {
+            const std::size_t space = words.find(' ');
+            const std::string_view word = words.substr(0, space);
+            if (column > kHelpColumn && column + 1 + word.size() > 79) {
+                line += "\n" + std::string(kHelpColumn, ' ');
+                column = kHelpColumn;
+            } else if (column > kHelpColumn) {
+                line += ' ';
+                ++column;
+            }
+            line += word;
+            column += word.size();
+            words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+        }
+        text += line;
+        text += '\n';
+    }
+    text += "\n"
+            "Input quantities:";
+    std::size_t column = 17;
+    for (const InputQuantity& quantity : kInputQuantities) {
+        if (column + quantity.name.size() + 1 > 78) {
+            text += "\n ";
+            column = 1;
+        }
+        text += ' ';
+        text += quantity.name;
+        column += quantity.name.size() + 1;
+    }
+    text += "\nResults:";
+    column = 8;
+    for (const ResultQuantity& quantity : kResultQuantities) {
+        if (column + quantity.name.size() + 1 > 78) {
+            text += "\n ";
+            column = 1;
+        }
+        text += ' ';
+        text += quantity.name;
+        column += quantity.name.size() + 1;
+    }
+    text += "\n\n"
+            "Exit status: 0 when every row was read (a design that cannot be computed\n"
+            "is a result), 1 when some row could not be read as a row, 2 on a usage\n"
+            "error.\n"
+            "\n"
+            "Report bugs to: <maintainers@vantrel.org>\n";
+    return text;
+}
+
+std::string versionText() {
+    return "vantrel-sweep (Vantrel) " VANTREL_VERSION "\n"
+           "Copyright (C) 2026 The Vantrel authors.\n"
+           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
+} // namespace vantrel::sweep

@@ -1,0 +1,141 @@
+#include "sweep/RowPlan.h"
+
+#include "calc/ConverterQuantities.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
+
+namespace vantrel::sweep {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+bool isOutputName(std::string_view name) {
+    return name == "status" || resultNamed(name).has_value();
+}
+
+} // namespace
+
+RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* header,
+                    const std::string& file, const std::vector<std::string>& places) {
+    RowPlan plan;
+    const std::string at = file.empty() ? std::string() : file + ":1: ";
+    // Where a quantity's column is, for the message that it is given twice.
+    std::array<std::string, 17> columnAt;
+    plan.separator = options.separator;
+    std::array<bool, 17> given{};
+
+    if (header) {
+        plan.columnCount = header->size();
+        std::set<std::string_view> seen;
+        for (std::size_t column = 0; column < header->size(); ++column) {
+            const std::string& name = (*header)[column];
+            const std::string place =
+                file + ":" + (column < places.size() ? places[column] : "1") + ": ";
+            if (!seen.insert(name).second)
+                throw UsageError(place + "the column " + quoted(name) + " appears twice");
+            if (isOutputName(name))
+                throw UsageError(place + "the column " + quoted(name) +
+                                 " would repeat a column of the output");
+            if (const std::optional<std::size_t> quantity = inputQuantityNamed(name)) {
+                given[*quantity] = true;
+                columnAt[*quantity] = place;
+                plan.entries[*quantity] = {EntrySource::Kind::column, column};
+            }
+        }
+    }
+    for (std::size_t k = 0; k < options.sets.size(); ++k) {
+        const SetOption& set = options.sets[k];
+        if (given[set.quantity])
+            throw UsageError(columnAt[set.quantity] + "the quantity " +
+                             quoted(kInputQuantities[set.quantity].name) +
+                             " is given twice, by this column and by --set");
+        given[set.quantity] = true;
+        plan.entries[set.quantity] = {EntrySource::Kind::constant, k};
+        plan.constants.push_back(set.text);
+    }
+    std::vector<std::vector<std::string>> axes;
+    for (std::size_t k = 0; k < options.varies.size(); ++k) {
+        const VaryOption& vary = options.varies[k];
+        if (given[vary.quantity])
+            throw UsageError(columnAt[vary.quantity] + "the quantity " +
+                             quoted(kInputQuantities[vary.quantity].name) +
+                             " is given twice, by this column and by --vary");
+        given[vary.quantity] = true;
+        plan.entries[vary.quantity] = {EntrySource::Kind::axis, k};
+        std::vector<std::string> texts;
+        for (const double value : rangeValues(vary.range))
+            texts.push_back(shortestText(value, options.separator));
+        axes.push_back(std::move(texts));
+    }
+    std::optional<Grid> grid = Grid::make(std::move(axes));
+    if (!grid)
+        throw UsageError("--vary: the ranges make more than 2^64 combinations");
+    plan.grid = std::move(*grid);
+
+    std::string missing;
+    for (std::size_t k = 0; k < given.size(); ++k) {
+        if (!given[k])
+            missing += (missing.empty() ? "" : ", ") + std::string(kInputQuantities[k].name);
+    }
+    if (!missing.empty())
+        throw UsageError(at + "no " + (header ? "column, " : "") +
+                         "--set or --vary gives the quantit" +
+                         (missing.find(',') == std::string::npos ? "y " : "ies ") + missing);
+
+    for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
+        if (plan.entries[k].kind != EntrySource::Kind::column)
+            plan.addedQuantities.push_back(k);
+    }
+
+    if (options.plotX) {
+        PlotPlan plot;
+        plot.xQuantity = *options.plotX;
+        plot.results = options.plotY;
+        const EntrySource& x = plan.entries[plot.xQuantity];
+        for (std::size_t axis = 0; axis < plan.grid.axisCount(); ++axis) {
+            if (x.kind == EntrySource::Kind::axis && x.index == axis)
+                continue;
+            plot.curveAxes.push_back(axis);
+            plot.curvesPerResult *= plan.grid.axis(axis).size();
+        }
+        constexpr std::size_t kMostCurves = 64;
+        if (plot.curvesPerResult * plot.results.size() > kMostCurves)
+            throw UsageError(
+                "--plot: " + std::to_string(plot.curvesPerResult * plot.results.size()) +
+                " curves, more than " + std::to_string(kMostCurves) +
+                " would fit one picture; vary fewer quantities or plot fewer results");
+        plan.plot = std::move(plot);
+    }
+    return plan;
+}
+
+std::string outputHeader(const RowPlan& plan, const std::vector<std::string>* header) {
+    std::string line;
+    const char separator = fieldSeparator(plan.outputFormat);
+    bool first = true;
+    const auto add = [&](std::string_view name) {
+        if (!first)
+            line.push_back(separator);
+        first = false;
+        appendField(plan.outputFormat, name, line);
+    };
+    if (header) {
+        for (const std::string& name : *header)
+            add(name);
+    }
+    for (const std::size_t k : plan.addedQuantities)
+        add(kInputQuantities[k].name);
+    for (const ResultQuantity& result : kResultQuantities)
+        add(result.name);
+    add("status");
+    line.push_back('\n');
+    return line;
+}
+
+} // namespace vantrel::sweep

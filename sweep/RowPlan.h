@@ -1,0 +1,57 @@
+#pragma once
+
+// Where each of the seventeen entries of a row comes from, and what the
+// output's columns are: fixed once the options and the header are known,
+// then read by every thread.
+
+#include "sweep/Grid.h"
+#include "sweep/Options.h"
+#include "sweep/TableFormat.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::sweep {
+
+struct EntrySource {
+    enum class Kind { column, constant, axis } kind = Kind::column;
+    std::size_t index = 0; // the column, the --set, or the --vary axis
+};
+
+struct PlotPlan {
+    std::size_t xQuantity = 0;
+    std::vector<std::size_t> results;
+    // The axes that split the curves (every axis but the one along x), and
+    // how many curves each result gets.
+    std::vector<std::size_t> curveAxes;
+    std::size_t curvesPerResult = 1;
+};
+
+struct RowPlan {
+    TableFormat outputFormat = TableFormat::tsv;
+    char separator = '.';
+    std::size_t columnCount = 0; // of the input table; 0 without one
+    std::array<EntrySource, 17> entries{};
+    std::vector<std::string> constants; // the --set texts
+    Grid grid;                          // the --vary axes' texts
+    // The quantities --set and --vary add after the input columns, in the
+    // order of the quantities.
+    std::vector<std::size_t> addedQuantities;
+    std::optional<PlotPlan> plot;
+};
+
+// Matches the options against the header (nothing without an input table).
+// `file` names the table for messages, `places` gives "LINE:COLUMN" of each
+// header field. Raises
+// UsageError for a quantity given twice, an output column repeated, or a
+// quantity nothing gives.
+RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* header,
+                    const std::string& file, const std::vector<std::string>& places);
+
+// The output's header row, its line end included.
+std::string outputHeader(const RowPlan& plan, const std::vector<std::string>* header);
+
+} // namespace vantrel::sweep

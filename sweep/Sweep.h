@@ -1,0 +1,24 @@
+#pragma once
+
+// The whole of vantrel-sweep behind its command line, on file descriptors,
+// so that the tests can run it in their own process.
+
+#include <chrono>
+#include <span>
+#include <string>
+
+namespace vantrel::sweep {
+
+struct Streams {
+    int in = 0;
+    int out = 1;
+    int err = 2;
+    bool errIsTerminal = false; // progress is shown only then
+    std::chrono::milliseconds progressDelay{1000};
+};
+
+// Runs the arguments after the program's name; returns the exit status:
+// 0 every row read, 1 some row unreadable, 2 a usage error.
+int runSweep(std::span<const std::string> arguments, const Streams& streams);
+
+} // namespace vantrel::sweep

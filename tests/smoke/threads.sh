@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The real program when threads cannot be started, on its own Xvfb.
+#  - None of its own (the C++ library's thread starts fail, Qt's do not):
+#    it starts without them, opens its window and ends with code 0 when the
+#    window is closed.
+#  - None at all (a limit of one process for its user): it does not abort;
+#    like any Qt window under that limit it keeps running.
+# Usage: threads.sh VANTREL CLOSE_WINDOW NO_PROGRAM_THREADS_LIBRARY
+set -uo pipefail
+vantrel="$1"; close_window="$2"; shim="$3"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+trap 'stop_started; rm -rf "$work"' EXIT
+start_private_display "$work" || exit 1
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+echo "== no thread of its own"
+(cd "$work" && ulimit -c unlimited && exec env LD_PRELOAD="$shim" "$vantrel") > "$work/out" 2>&1 &
+pid=$!
+pids+=("$pid")
+window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
+    head -n1)"
+if [[ -z "$window" ]]; then
+    fail "no window titled Vantrel appeared"
+else
+    # Repeated, as in smoke.sh: under load Qt's xcb plugin may drop one.
+    for _ in $(seq 20); do
+        "$close_window" "$window"
+        for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null || break
+    done
+fi
+kill -0 "$pid" 2>/dev/null && { fail "still running after 20 close requests"; kill -9 "$pid"; }
+wait "$pid"
+rc=$?
+cat "$work/out"
+[[ "$rc" == 0 ]] || fail "closing the window ended with $rc"
+compgen -G "$work/core*" > /dev/null && fail "left a core file"
+
+echo "== no thread at all"
+# The limit is not enforced for root, so root runs the program as nobody.
+run_as=()
+limited="$vantrel"
+if ((EUID == 0)); then
+    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chown 65534 "$XDG_RUNTIME_DIR"
+    # A copy that nobody may run, wherever the build lies.
+    limited="$work/vantrel"
+    cp "$vantrel" "$limited"
+    chmod 755 "$limited"
+fi
+(cd "$work" && exec "${run_as[@]}" prlimit --nproc=1 "$limited") > "$work/out" 2>&1 &
+pid=$!
+pids+=("$pid")
+# Qt reports each of its threads that fails; by then the program's own
+# attempts are behind it.
+for _ in $(seq 200); do
+    (($(grep -c 'Thread creation error' "$work/out") >= 2)) && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+else
+    wait "$pid"
+    fail "ended by itself with $? under the limit"
+fi
+wait "$pid" 2>/dev/null
+cat "$work/out"
+grep -q 'terminate called' "$work/out" && fail "an exception reached terminate"
+
+((failures == 0)) && echo "all thread checks passed"
+exit $((failures > 0))

@@ -1,0 +1,78 @@
+// Progress goes to standard error only when it is a terminal, and the line
+// is gone once the job ends; a pipe or file gets nothing.
+
+#include "sweep/Sweep.h"
+#include "tests/sweep/SweepRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel::test {
+namespace {
+
+std::vector<std::string> gridArguments() {
+    const std::vector<std::string> names = tsvRows(quantityHeader())[0];
+    const std::vector<std::string> values = tsvRows(example1Row())[0];
+    std::vector<std::string> arguments;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k] == "primaryTurns")
+            continue;
+        arguments.push_back("--set");
+        arguments.push_back(names[k] + "=" + values[k]);
+    }
+    arguments.insert(arguments.end(), {"--vary", "primaryTurns=1:100:20000", "--threads", "2"});
+    return arguments;
+}
+
+TEST(Progress, ShownOnATerminalAndErasedAtTheEnd) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const int out = ::memfd_create("out", MFD_CLOEXEC);
+    ASSERT_GE(out, 0);
+    // The terminal's buffer is small: what the sweep writes is read as it goes.
+    std::string shown;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (;;) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) <= 0)
+                return;
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            shown.append(buffer, static_cast<std::size_t>(got));
+            if (shown.find("\r\033[K", 1) != std::string::npos && shown.ends_with("\r\033[K"))
+                return;
+        }
+    });
+    const int status =
+        sweep::runSweep(gridArguments(), {0, out, slave, true, std::chrono::milliseconds(0)});
+    reader.join();
+    ::close(slave);
+    ::close(master);
+    ::close(out);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(shown.find(" rows, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" rows/s"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" s left"), std::string::npos) << "the grid's size is known: " << shown;
+    EXPECT_TRUE(shown.ends_with("\r\033[K")) << "the progress line is erased at the end";
+}
+
+TEST(Progress, NothingWhenStandardErrorIsNoTerminal) {
+    const SweepRun run = runSweepOn(gridArguments());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+} // namespace
+} // namespace vantrel::test
