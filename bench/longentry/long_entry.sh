@@ -4,7 +4,7 @@
 # each peak of memory is that run's own. Median press-to-box time of RUNS.
 # Usage: bench/longentry/long_entry.sh [BUILD_DIR] [RUNS] [SECONDS_PER_RUN]
 set -uo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 build="${1:-$root/build}"; runs="${2:-3}"; limit="${3:-300}"
 program="$build/bench/longentry/long_entry"
 
@@ -15,7 +15,6 @@ source "$root/tests/support/private-display.sh"
 start_private_display "$work" || exit 1
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 field() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
 # rss_MiB: resident before the press; fill_peak_MiB: peak while the field

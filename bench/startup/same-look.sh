@@ -5,7 +5,7 @@
 # compares the pictures pixel by pixel.
 # Usage: bench/startup/same-look.sh PROGRAM_A PROGRAM_B [OUTDIR]
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 programs=("$1" "$2")
 out_dir="${3:-$(mktemp -d)}"
 

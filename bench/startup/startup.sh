@@ -11,7 +11,7 @@
 # VANTREL=PATH measures another build of the program in its place;
 # BEFORE=PATH adds an earlier build as a row of its own.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 build="$(cd "${1:-$root/build}" && pwd)"; runs="${2:-40}"; counted_runs="${3:-5}"
 bench="$build/bench/startup"
 names=(bare plain faces vantrel)
@@ -27,8 +27,6 @@ work="$(mktemp -d)"
 source "$root/tests/support/private-display.sh"
 trap 'stop_started; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Instructions: callgrind's total at the exit taken right after the first frame.
 for _ in $(seq "$counted_runs"); do

@@ -24,8 +24,8 @@ start() {
     "$vantrel" > "$work/out" 2>&1 &
     pid=$!
     # By pid too: the window of the run before may not be gone yet.
-    window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
-        head -n1)"
+    wait_for_window 20 "$pid"
+    window="$wid"
 }
 
 # Waits for the program to end; sets rc to its exit code.

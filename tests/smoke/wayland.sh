@@ -34,7 +34,7 @@ start_weston() {
         --idle-time=0 --modules="$module" --log="$work/$1.log" > "$work/$1.out" 2>&1 &
     weston_pid=$!
     pids+=("$weston_pid")
-    for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/$1" ]] && return 0; sleep 0.1; done
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$1" && return 0
     echo "weston did not start"; cat "$work/$1.out" "$work/$1.log"
     return 1
 }
@@ -122,9 +122,7 @@ xvfb_pid="${pids[-1]}"
 WAYLAND_DISPLAY=vantrel-dead "$vantrel" > "$work/out" 2> "$work/err" &
 pid=$!
 pids+=("$pid")
-window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
-    head -n1)"
-[[ -n "$window" ]] || fail "no X11 window titled Vantrel after the Wayland display failed"
+wait_for_window 20 "$pid" || fail "no X11 window titled Vantrel after the Wayland display failed"
 kill "$pid"; wait "$pid" 2>/dev/null
 cat "$work/err"
 

@@ -2,6 +2,7 @@
 # their own. start_private_display FOLDER starts Xvfb on a display number the
 # server picks itself (so runs in parallel never collide), appends its pid to
 # the array `pids`, exports DISPLAY and clears what would send Qt elsewhere.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 pids=()
 
 # Ends what was started (the server, a window manager, the program); for
@@ -26,8 +27,7 @@ start_private_display() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset > "$dir/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
-  for _ in $(seq 300); do [[ -s "$dir/display.txt" ]] && break; sleep 0.1; done
-  if [[ ! -s "$dir/display.txt" ]]; then
+  if ! wait_until 30 test -s "$dir/display.txt"; then
     echo "Xvfb did not start" >&2
     cat "$dir/xvfb.log" >&2
     return 1

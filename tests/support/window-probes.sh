@@ -35,11 +35,9 @@ start_window_manager() {
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   pids+=($!)
   window_manager=yes
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    sleep 0.1
-  done
+  wait_until 30 window_manager_running || true
 }
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # start_program PROGRAM: runs it and sets `program_pid`, `wid`, the client
 # geometry and $out/client.png, the first complete frame.
@@ -50,25 +48,18 @@ start_program() {
   find_vantrel_window
   if [[ "${window_manager:-}" == yes ]]; then
     # Wait until the window manager has framed it.
-    for _ in $(seq 300); do
-      xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-      sleep 0.1
-    done
+    wait_until 30 framed || true
   fi
   read_client_geometry
   photograph_first_frame
 }
 
+framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
 # Sets `wid` to the visible window titled Vantrel.
 find_vantrel_window() {
-  wid=""
   # Generous: under a fully loaded machine the first start can take seconds.
-  for _ in $(seq 300); do
-    wid="$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | head -n1 || true)"
-    [[ -n "$wid" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$wid" ]] || fail "no window titled Vantrel"
+  wait_for_window 30 || fail "no window titled Vantrel"
 }
 
 # Sets `info` to xwininfo's report and width, height, left, top from it.
