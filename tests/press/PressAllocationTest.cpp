@@ -23,6 +23,11 @@ std::atomic<long> allocations{0};
 
 } // namespace
 
+// The replacements pair malloc with free by design; with the sanitizers
+// inlined, GCC takes that for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -37,6 +42,8 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+#pragma GCC diagnostic pop
 
 namespace vantrel {
 namespace {
