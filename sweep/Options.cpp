@@ -34,35 +34,35 @@ namespace {
 constexpr int kLongOnly = 256;
 
 int valueOf(std::size_t index) {
-    const OptionSpec& spec = kOptions[index];
-    return spec.shortName ? spec.shortName : kLongOnly + static_cast<int>(index);
+    const OptionSpec& row = kOptions[index];
+    return row.shortName ? row.shortName : kLongOnly + static_cast<int>(index);
 }
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-[[noreturn]] void fail(const OptionSpec& spec, std::string_view argument, std::string_view why) {
-    throw UsageError("--" + std::string(spec.name) + " " + quoted(argument) + ": " +
+[[noreturn]] void fail(const OptionSpec& row, std::string_view argument, std::string_view why) {
+    throw UsageError("--" + std::string(row.name) + " " + quoted(argument) + ": " +
                      std::string(why));
 }
 
-TableFormat formatArgument(const OptionSpec& spec, std::string_view argument) {
+TableFormat formatArgument(const OptionSpec& row, std::string_view argument) {
     if (const std::optional<TableFormat> format = formatNamed(argument))
         return *format;
-    fail(spec, argument, "the format must be tsv or csv");
+    fail(row, argument, "the format must be tsv or csv");
 }
 
 // NAME=REST with NAME an input quantity.
-std::pair<std::size_t, std::string_view> assignment(const OptionSpec& spec,
+std::pair<std::size_t, std::string_view> assignment(const OptionSpec& row,
                                                     std::string_view argument) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos)
-        fail(spec, argument, "expected " + std::string(spec.argument));
+        fail(row, argument, "expected " + std::string(row.argument));
     const std::string_view name = argument.substr(0, equals);
     const std::optional<std::size_t> quantity = inputQuantityNamed(name);
     if (!quantity)
-        fail(spec, argument, "unknown quantity " + quoted(name));
+        fail(row, argument, "unknown quantity " + quoted(name));
     return {*quantity, argument.substr(equals + 1)};
 }
 
@@ -88,13 +88,13 @@ Options parseOptions(std::span<const std::string> arguments) {
     std::vector<option> longOptions;
     std::string shortOptions = ":"; // a missing argument reported as ':'
     for (std::size_t k = 0; k < kOptions.size(); ++k) {
-        const OptionSpec& spec = kOptions[k];
-        longOptions.push_back({spec.name.data(),
-                               spec.argument.empty() ? no_argument : required_argument, nullptr,
+        const OptionSpec& row = kOptions[k];
+        longOptions.push_back({row.name.data(),
+                               row.argument.empty() ? no_argument : required_argument, nullptr,
                                valueOf(k)});
-        if (spec.shortName) {
-            shortOptions.push_back(spec.shortName);
-            if (!spec.argument.empty())
+        if (row.shortName) {
+            shortOptions.push_back(row.shortName);
+            if (!row.argument.empty())
                 shortOptions.push_back(':');
         }
     }
@@ -103,10 +103,10 @@ Options parseOptions(std::span<const std::string> arguments) {
     Options options;
     std::vector<std::pair<std::size_t, std::string>> varyTexts;
     std::vector<bool> given(kInputQuantities.size(), false);
-    const auto giveOnce = [&](const OptionSpec& spec, std::string_view argument,
+    const auto giveOnce = [&](const OptionSpec& row, std::string_view argument,
                               std::size_t quantity) {
         if (given[quantity])
-            fail(spec, argument,
+            fail(row, argument,
                  "the quantity " + quoted(kInputQuantities[quantity].name) + " is given twice");
         given[quantity] = true;
     };
@@ -137,61 +137,61 @@ Options parseOptions(std::span<const std::string> arguments) {
         std::size_t k = 0;
         while (valueOf(k) != value)
             ++k;
-        const OptionSpec& spec = kOptions[k];
+        const OptionSpec& row = kOptions[k];
         const std::string_view argument = optarg ? optarg : "";
-        if (spec.name == "format") {
-            options.inputFormat = formatArgument(spec, argument);
-        } else if (spec.name == "output-format") {
-            options.outputFormat = formatArgument(spec, argument);
-        } else if (spec.name == "output") {
+        if (row.name == "format") {
+            options.inputFormat = formatArgument(row, argument);
+        } else if (row.name == "output-format") {
+            options.outputFormat = formatArgument(row, argument);
+        } else if (row.name == "output") {
             options.outputPath = argument;
-        } else if (spec.name == "set") {
-            const auto [quantity, text] = assignment(spec, argument);
-            giveOnce(spec, argument, quantity);
+        } else if (row.name == "set") {
+            const auto [quantity, text] = assignment(row, argument);
+            giveOnce(row, argument, quantity);
             options.sets.push_back({quantity, std::string(text)});
-        } else if (spec.name == "vary") {
-            const auto [quantity, text] = assignment(spec, argument);
-            giveOnce(spec, argument, quantity);
+        } else if (row.name == "vary") {
+            const auto [quantity, text] = assignment(row, argument);
+            giveOnce(row, argument, quantity);
             varyTexts.emplace_back(quantity, std::string(argument));
-        } else if (spec.name == "decimal-separator") {
+        } else if (row.name == "decimal-separator") {
             if (!usableSeparator(argument))
-                fail(spec, argument,
+                fail(row, argument,
                      "the separator must be one printable ASCII character other than a digit, "
                      "+, -, e, E and :");
             options.separator = argument[0];
-        } else if (spec.name == "threads") {
+        } else if (row.name == "threads") {
             const auto [end, error] = std::from_chars(
                 argument.data(), argument.data() + argument.size(), options.threads);
             if (error != std::errc() || end != argument.data() + argument.size() ||
                 options.threads == 0 || options.threads > 1024)
-                fail(spec, argument, "the number of threads must be a whole number from 1 to 1024");
-        } else if (spec.name == "plot") {
+                fail(row, argument, "the number of threads must be a whole number from 1 to 1024");
+        } else if (row.name == "plot") {
             if (!argument.ends_with(".svg") && !argument.ends_with(".png"))
-                fail(spec, argument, "the plot's file name must end in .svg or .png");
+                fail(row, argument, "the plot's file name must end in .svg or .png");
             if (std::any_of(argument.begin(), argument.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-                fail(spec, argument, "the plot's file name must not hold control characters");
+                fail(row, argument, "the plot's file name must not hold control characters");
             options.plotPath = argument;
-        } else if (spec.name == "x") {
+        } else if (row.name == "x") {
             options.plotX = inputQuantityNamed(argument);
             if (!options.plotX)
-                fail(spec, argument, "unknown quantity " + quoted(argument));
-        } else if (spec.name == "y") {
+                fail(row, argument, "unknown quantity " + quoted(argument));
+        } else if (row.name == "y") {
             yText = argument;
             for (std::size_t start = 0;;) {
                 const std::size_t comma = yText.find(',', start);
                 const std::string_view name = std::string_view(yText).substr(start, comma - start);
                 const std::optional<std::size_t> result = resultNamed(name);
                 if (!result)
-                    fail(spec, argument, "unknown result " + quoted(name));
+                    fail(row, argument, "unknown result " + quoted(name));
                 options.plotY.push_back(*result);
                 if (comma == std::string::npos)
                     break;
                 start = comma + 1;
             }
-        } else if (spec.name == "help") {
+        } else if (row.name == "help") {
             options.help = true;
-        } else if (spec.name == "version") {
+        } else if (row.name == "version") {
             options.version = true;
         }
     }
@@ -229,14 +229,14 @@ std::string helpText() {
                        "results and a status column: ok, or the texts of the boxes the window\n"
                        "would show.\n"
                        "\n";
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionSpec& row : kOptions) {
         std::string line = "  ";
-        line += spec.shortName ? std::string{'-', spec.shortName, ',', ' '} : std::string(4, ' ');
+        line += row.shortName ? std::string{'-', row.shortName, ',', ' '} : std::string(4, ' ');
         line += "--";
-        line += spec.name;
-        if (!spec.argument.empty()) {
+        line += row.name;
+        if (!row.argument.empty()) {
             line += '=';
-            line += spec.argument;
+            line += row.argument;
         }
         if (line.size() < kHelpColumn)
             line.resize(kHelpColumn, ' ');
@@ -244,7 +244,7 @@ std::string helpText() {
             line += "\n" + std::string(kHelpColumn, ' ');
         // The description wrapped under itself, within 79 columns.
         std::size_t column = kHelpColumn;
-        std::string_view words = spec.help;
+        std::string_view words = row.help;
         while (!words.empty()) {
             const std::size_t space = words.find(' ');
             const std::string_view word = words.substr(0, space);

@@ -30,16 +30,16 @@ std::set<std::string> matches(const std::string& text, const std::string& patter
 
 std::set<std::string> longNames() {
     std::set<std::string> names;
-    for (const OptionSpec& spec : kOptions)
-        names.insert(std::string(spec.name));
+    for (const OptionSpec& row : kOptions)
+        names.insert(std::string(row.name));
     return names;
 }
 
 std::set<std::string> shortNames() {
     std::set<std::string> names;
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.shortName)
-            names.insert(std::string(1, spec.shortName));
+    for (const OptionSpec& row : kOptions) {
+        if (row.shortName)
+            names.insert(std::string(1, row.shortName));
     }
     return names;
 }
@@ -53,13 +53,13 @@ template <typename Quantities> std::set<std::string> namesOf(const Quantities& q
 
 TEST(OptionTable, HelpListsEveryOptionWithItsArgument) {
     const std::string help = sweep::helpText();
-    for (const OptionSpec& spec : kOptions) {
-        std::string usage = "--" + std::string(spec.name);
-        if (!spec.argument.empty())
-            usage += "=" + std::string(spec.argument);
+    for (const OptionSpec& row : kOptions) {
+        std::string usage = "--" + std::string(row.name);
+        if (!row.argument.empty())
+            usage += "=" + std::string(row.argument);
         EXPECT_NE(help.find(usage), std::string::npos) << usage;
-        if (spec.shortName) {
-            EXPECT_NE(help.find(std::string{'-', spec.shortName, ','}), std::string::npos);
+        if (row.shortName) {
+            EXPECT_NE(help.find(std::string{'-', row.shortName, ','}), std::string::npos);
         }
     }
     const SweepRun run = runSweepOn({"--help"});
