@@ -42,7 +42,16 @@ int main(int argc, char** argv) {
         Application->setHelpFile(QStringLiteral("Vantrel"));
         Application->setTitle(QStringLiteral("Vantrel"));
         Application->CreateForm(Form1);
-        return Application->Run();
+        const int code = Application->Run();
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            // Qt 6.4's Wayland teardown can wait forever for its event
+            // thread, stuck on a read the main thread prepared and never
+            // cancelled. The window goes now; the rest goes with the process.
+            Application->destroyForms();
+            std::fflush(nullptr);
+            std::_Exit(code);
+        }
+        return code;
     } catch (const vantrel::Exception& error) {
         Application->ShowException(error);
     } catch (...) {
