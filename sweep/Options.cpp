@@ -262,29 +262,22 @@ std::string helpText() {
         text += line;
         text += '\n';
     }
-    text += "\n"
-            "Input quantities:";
-    std::size_t column = 17;
-    for (const InputQuantity& quantity : kInputQuantities) {
-        if (column + quantity.name.size() + 1 > 78) {
-            text += "\n ";
-            column = 1;
+    // Names after a title, wrapped within 78 columns.
+    const auto appendNames = [&text](std::string_view title, const auto& quantities) {
+        text += title;
+        std::size_t column = title.size() - 1;
+        for (const auto& quantity : quantities) {
+            if (column + quantity.name.size() + 1 > 78) {
+                text += "\n ";
+                column = 1;
+            }
+            text += ' ';
+            text += quantity.name;
+            column += quantity.name.size() + 1;
         }
-        text += ' ';
-        text += quantity.name;
-        column += quantity.name.size() + 1;
-    }
-    text += "\nResults:";
-    column = 8;
-    for (const ResultQuantity& quantity : kResultQuantities) {
-        if (column + quantity.name.size() + 1 > 78) {
-            text += "\n ";
-            column = 1;
-        }
-        text += ' ';
-        text += quantity.name;
-        column += quantity.name.size() + 1;
-    }
+    };
+    appendNames("\nInput quantities:", kInputQuantities);
+    appendNames("\nResults:", kResultQuantities);
     text += "\n\n"
             "Exit status: 0 when every row was read (a design that cannot be computed\n"
             "is a result), 1 when some row could not be read as a row, 2 on a usage\n"

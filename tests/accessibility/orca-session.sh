@@ -148,20 +148,10 @@ log_lines() { wc -l < "$orca_log"; }
 # matches_in_order FIRST PATTERN...: whether the utterances from line FIRST
 # on contain one matching each glob PATTERN, in this order (others between
 # them are allowed).
-matches_in_order() {
-  local first="$1"
-  shift
-  local patterns=("$@") k=0 said
-  while IFS= read -r said; do
-    ((k < ${#patterns[@]})) || break
-    # shellcheck disable=SC2053 # the patterns are globs
-    [[ "$said" == ${patterns[k]} ]] && k=$((k + 1))
-  done < <(utterances_from "$first")
-  ((k == ${#patterns[@]}))
-}
+matches_in_order() { [[ -z "$(first_unmatched "$@")" ]]; }
 
-# first_unmatched FIRST PATTERN...: the first pattern that matches_in_order
-# did not find.
+# first_unmatched FIRST PATTERN...: the first pattern not found in that
+# order, or nothing when all were.
 first_unmatched() {
   local first="$1"
   shift
