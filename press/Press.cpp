@@ -46,7 +46,10 @@ private:
 
 } // namespace
 
-void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out) {
+namespace {
+
+void pressInto(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out,
+               ConverterResults* stored) {
     out.changesResults = false;
     BoxWriter boxes(out.boxes);
     DomainErrorSteps domainErrors;
@@ -65,6 +68,8 @@ void press(std::span<const std::string_view, 17> entries, char separator, PressO
             formatResultText(results.*quantity.member, quantity.decimals, separator,
                              out.results[k]);
         }
+        if (stored)
+            *stored = results;
         out.changesResults = true;
     } catch (const Exception& error) {
         // The domain errors met before the fault were shown before it.
@@ -73,6 +78,17 @@ void press(std::span<const std::string_view, 17> entries, char separator, PressO
         for (std::string& text : out.results)
             text.clear();
     }
+}
+
+} // namespace
+
+void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out) {
+    pressInto(entries, separator, out, nullptr);
+}
+
+void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out,
+           ConverterResults& stored) {
+    pressInto(entries, separator, out, &stored);
 }
 
 PressOutcome press(std::span<const std::string_view, 17> entries, char separator) {

@@ -5,6 +5,8 @@
 // calculation, the twelve results through the result rule, and the boxes
 // shown on the way. Standard library only, no Qt.
 
+#include "calc/ConverterResults.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -49,6 +51,10 @@ struct PressOutcome {
 // state. Errors other than those of the program's own family (running out of
 // memory) are not caught.
 void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out);
+// As above; `stored` also receives the twelve results as stored in single
+// precision, the values the label texts show (only when out.changesResults).
+void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out,
+           ConverterResults& stored);
 PressOutcome press(std::span<const std::string_view, 17> entries, char separator);
 
 } // namespace vantrel

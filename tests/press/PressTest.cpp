@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -339,6 +340,31 @@ TEST(PressReuse, EachPressOverwritesTheLastOne) {
         std::copy(texts.begin(), texts.end(), entries.begin());
         press(entries, '.', reused);
         EXPECT_EQ(reused, pressTexts(texts)) << describe(reused);
+    }
+}
+
+// The stored results beside the texts are the calculation's own, NaN
+// included, and the outcome is the one of the press without them.
+TEST(PressStored, GivesTheCalculationsSinglesBesideTheTexts) {
+    for (const Texts& texts : {textsOf(kExample1), with(textsOf(kExample1), {{4, "0.8"}})}) {
+        std::array<std::string_view, 17> entries;
+        std::copy(texts.begin(), texts.end(), entries.begin());
+        ConverterInputs inputs{};
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            inputs.*kInputQuantities[k].member = std::stof(texts[k]);
+        DomainErrorSteps steps;
+        const ConverterResults expected = calculateConverter(inputs, steps);
+
+        PressOutcome outcome;
+        ConverterResults stored{};
+        press(entries, '.', outcome, stored);
+        EXPECT_EQ(outcome, pressTexts(texts));
+        ASSERT_TRUE(outcome.changesResults);
+        for (const ResultQuantity& quantity : kResultQuantities) {
+            const float want = expected.*quantity.member;
+            const float got = stored.*quantity.member;
+            EXPECT_TRUE(std::isnan(want) ? std::isnan(got) : got == want) << quantity.name;
+        }
     }
 }
 
