@@ -1,7 +1,7 @@
 #include "sweep/Plot.h"
 
 #include "calc/ConverterQuantities.h"
-#include "sweep/Options.h"
+#include "sweep/Errors.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -117,21 +117,14 @@ std::string Plot::script(const std::string& path) const {
     for (std::size_t r = 0; r < plot.results.size(); ++r) {
         for (std::size_t curve = 0; curve < plot.curvesPerResult; ++curve) {
             std::string title(kResultQuantities[plot.results[r]].name);
-            std::size_t rest = curve;
-            std::string values;
-            for (std::size_t a = plot.curveAxes.size(); a-- > 0;) {
+            const std::vector<std::size_t> positions = plot.curvePositions(plan_.grid, curve);
+            for (std::size_t a = 0; a < plot.curveAxes.size(); ++a) {
                 const std::size_t axis = plot.curveAxes[a];
-                const std::vector<std::string>& texts = plan_.grid.axis(axis);
-                std::size_t quantity = 0;
-                while (!(plan_.entries[quantity].kind == EntrySource::Kind::axis &&
-                         plan_.entries[quantity].index == axis))
-                    ++quantity;
-                values = std::string(kInputQuantities[quantity].name) + "=" +
-                         texts[rest % texts.size()] + (values.empty() ? "" : ", ") + values;
-                rest /= texts.size();
+                title += ", ";
+                title += kInputQuantities[plan_.axisQuantities[axis]].name;
+                title += '=';
+                title += plan_.grid.axis(axis)[positions[a]];
             }
-            if (!values.empty())
-                title += ", " + values;
             gp << (first ? "" : ", \\\n     ") << gnuplotQuoted(dataPaths_[curve])
                << " using 1:" << r + 2 << (twoAxes && r == 1 ? " axes x1y2" : "")
                << " with linespoints pointtype 7 pointsize 0.5 title " << gnuplotQuoted(title);
