@@ -2,6 +2,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "press/Press.h"
+#include "sweep/ResultText.h"
 #include "sweep/Text.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ struct Scratch {
     std::vector<std::string_view> fields;
     std::string unquoted;
     PressOutcome outcome;
+    ConverterResults stored;
     std::string number;
 };
 
@@ -53,14 +55,22 @@ void appendNumber(double value, std::string& out) {
     out.append(text, end);
 }
 
+// Whether a result's text can be written as it stands: it holds digits,
+// signs, an exponent, nan, inf (in either case) and the decimal separator,
+// which in CSV may be the delimiter or a quote.
+bool plainResults(const RowPlan& plan) {
+    if (plan.outputFormat.format == TableFormat::tsv)
+        return true;
+    const char delimiter = plan.outputFormat.delimiter;
+    return plan.separator != delimiter && plan.separator != '"' &&
+           !std::strchr("0123456789+-eEnNaAiIfF", delimiter);
+}
+
 class RowWriter {
 public:
     RowWriter(const RowPlan& plan, const Block& block, BlockOutput& out)
         : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)),
-          // A result holds digits, signs, E, NAN, INF and the decimal
-          // separator: only a comma or a quote in CSV needs quoting.
-          plainResults_(plan.outputFormat == TableFormat::tsv ||
-                        (plan.separator != ',' && plan.separator != '"')) {}
+          plainResults_(plainResults(plan)) {}
 
     // One row for each combination of the block's grid range; `problem` set:
     // the record could not be read, nothing is pressed. `verbatim`, where not
@@ -115,18 +125,36 @@ private:
 
         PressOutcome& outcome = scratch.outcome;
         const bool pressed = problem.empty();
-        if (pressed)
+        if (pressed && plan_.fullValues)
+            press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
+                  outcome, scratch.stored);
+        else if (pressed)
             press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
                   outcome);
         const bool results = pressed && outcome.changesResults;
         for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
             if (!results) {
                 out_.rows.push_back(separator_);
-            } else if (plainResults_) {
+                continue;
+            }
+            if (plan_.fullValues && plainResults_) {
                 out_.rows.push_back(separator_);
-                out_.rows.append(outcome.results[k]);
+                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator,
+                               out_.rows);
+                continue;
+            }
+            std::string_view text = outcome.results[k];
+            if (plan_.fullValues) {
+                std::string& full = scratch.number;
+                full.clear();
+                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator, full);
+                text = full;
+            }
+            if (plainResults_) {
+                out_.rows.push_back(separator_);
+                out_.rows.append(text);
             } else {
-                field(outcome.results[k]);
+                field(text);
             }
         }
 
@@ -176,13 +204,15 @@ private:
 // The record's line where writing its fields one by one would give it back
 // byte for byte: the same format, and nothing in it that either format would
 // quote or escape.
-std::string_view verbatimLine(TableFormat format, const RowPlan& plan, std::string_view record) {
+std::string_view verbatimLine(Dialect format, const RowPlan& plan, std::string_view record) {
     if (format != plan.outputFormat || plan.columnCount == 0)
         return {};
     if (record.ends_with('\n'))
         record.remove_suffix(record.ends_with("\r\n") ? 2 : 1);
+    // A TSV escape is read and written again, so a lone backslash would
+    // come back doubled.
     if (std::memchr(record.data(), '\r', record.size()) ||
-        (format == TableFormat::csv && std::memchr(record.data(), '"', record.size())))
+        std::memchr(record.data(), format.format == TableFormat::csv ? '"' : '\\', record.size()))
         return {};
     return record;
 }
@@ -236,7 +266,7 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
         writer.rows(fields, problem,
                     problem.empty() ? verbatimLine(block.format, plan, record) : "");
         // A TSV record is one line; a CSV one may hold more inside quotes.
-        line += block.format == TableFormat::tsv
+        line += block.format.format == TableFormat::tsv
                     ? (record.ends_with('\n') ? 1 : 0)
                     : static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
     }

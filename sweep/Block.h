@@ -15,7 +15,7 @@ namespace vantrel::sweep {
 
 struct Block {
     std::shared_ptr<const std::string> records; // null: the grid alone makes the rows
-    TableFormat format = TableFormat::tsv;
+    Dialect format;
     const std::string* fileName = nullptr; // for messages
     std::uint64_t firstLine = 0;           // of the first record
     std::uint64_t gridBegin = 0;

@@ -18,14 +18,18 @@ enum class ArgumentKind {
     result,    // result names, comma-separated
     character, // one character
     number,    // a whole number
+    values,    // shown or full
 };
 
 // What the parser does with an option: each row names its own, so that rows
 // may be reordered or added without touching the parser's dispatch.
 enum class OptionId {
     format,
+    delimiter,
     output,
     outputFormat,
+    outputDelimiter,
+    values,
     set,
     vary,
     decimalSeparator,
@@ -33,6 +37,8 @@ enum class OptionId {
     plot,
     x,
     y,
+    quantities,
+    templateTable,
     help,
     version,
 };
@@ -46,14 +52,24 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 12> kOptions{{
+inline constexpr std::array<OptionSpec, 17> kOptions{{
     {OptionId::format, "format", 'f', "FORMAT", ArgumentKind::format,
      "read the input as FORMAT, tsv or csv (default: csv for a file name ending in .csv, else "
      "tsv)"},
+    {OptionId::delimiter, "delimiter", 'd', "C", ArgumentKind::character,
+     "read CSV whose fields are separated by the character C, such as ';' as German and French "
+     "spreadsheets write it ('\\t': a tab)"},
     {OptionId::output, "output", 'o', "FILE", ArgumentKind::file,
      "write the table to FILE instead of standard output"},
     {OptionId::outputFormat, "output-format", 0, "FORMAT", ArgumentKind::format,
-     "write the table as FORMAT, tsv or csv (default: the input's format)"},
+     "write the table as FORMAT, tsv or csv (default: csv for -o NAME.csv, tsv for -o "
+     "NAME.tsv, else the input's format)"},
+    {OptionId::outputDelimiter, "output-delimiter", 0, "C", ArgumentKind::character,
+     "write CSV with the fields separated by the character C (default: the CSV input's "
+     "delimiter, else ,)"},
+    {OptionId::values, "values", 0, "WHICH", ArgumentKind::values,
+     "write the results as the window shows them (shown, the default) or each as the shortest "
+     "text of its stored single-precision value, with nan, inf and -inf (full)"},
     {OptionId::set, "set", 's', "NAME=TEXT", ArgumentKind::quantity,
      "give the quantity NAME the entry text TEXT in every row"},
     {OptionId::vary, "vary", 'r', "NAME=FROM:TO:COUNT[:log]", ArgumentKind::quantity,
@@ -69,6 +85,18 @@ inline constexpr std::array<OptionSpec, 12> kOptions{{
      "the input quantity along the plot's horizontal axis"},
     {OptionId::y, "y", 0, "NAME[,NAME]...", ArgumentKind::result,
      "the results to plot, one curve each"},
+    {OptionId::quantities,
+     "quantities",
+     0,
+     {},
+     ArgumentKind::none,
+     "list the input quantities and the results with their units and captions, and exit"},
+    {OptionId::templateTable,
+     "template",
+     0,
+     {},
+     ArgumentKind::none,
+     "write a table to start from, the header and the first worked design, and exit"},
     {OptionId::help, "help", 0, {}, ArgumentKind::none, "display this help and exit"},
     {OptionId::version,
      "version",

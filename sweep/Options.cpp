@@ -1,7 +1,9 @@
 #include "sweep/Options.h"
 
 #include "calc/ConverterQuantities.h"
+#include "calc/WorkedDesigns.h"
 #include "sweep/OptionTable.h"
+#include "sweep/ResultText.h"
 #include "sweep/Text.h"
 
 #include <getopt.h>
@@ -71,6 +73,15 @@ std::pair<std::size_t, std::string_view> assignment(const OptionSpec& row,
     if (!quantity)
         fail(row, argument, "unknown quantity " + quoted(name));
     return {*quantity, argument.substr(equals + 1)};
+}
+
+char delimiterArgument(const OptionSpec& row, std::string_view argument) {
+    const char c = argument == "\\t" ? '\t' : argument.size() == 1 ? argument[0] : '\n';
+    if (!usableDelimiter(c))
+        fail(row, argument,
+             "the delimiter must be one character other than a quote and a line end ('\\t' for "
+             "a tab)");
+    return c;
 }
 
 // A separator the entry rule could not tell from the rest of a number, or
@@ -148,6 +159,23 @@ Options parseOptions(std::span<const std::string> arguments) {
             break;
         case OptionId::outputFormat:
             options.outputFormat = formatArgument(row, argument);
+            break;
+        case OptionId::delimiter:
+            options.inputDelimiter = delimiterArgument(row, argument);
+            break;
+        case OptionId::outputDelimiter:
+            options.outputDelimiter = delimiterArgument(row, argument);
+            break;
+        case OptionId::values:
+            if (argument != "shown" && argument != "full")
+                fail(row, argument, "the values must be shown or full");
+            options.fullValues = argument == "full";
+            break;
+        case OptionId::quantities:
+            options.listQuantities = true;
+            break;
+        case OptionId::templateTable:
+            options.writeTemplate = true;
             break;
         case OptionId::output:
             options.outputPath = argument;
@@ -229,10 +257,44 @@ Options parseOptions(std::span<const std::string> arguments) {
     if (options.help || options.version)
         return options;
 
+    // TSV has no quoting: a field holding another delimiter could not be
+    // told apart.
+    const auto tabsOnly = [](std::optional<TableFormat> format, std::optional<char> delimiter,
+                             OptionId id) {
+        if (format == TableFormat::tsv && delimiter && *delimiter != '\t')
+            throw UsageError("--" + std::string(optionRow(id).name) +
+                             " goes with CSV: TSV fields are separated by tabs");
+    };
+    tabsOnly(options.inputFormat, options.inputDelimiter, OptionId::delimiter);
+    tabsOnly(options.outputFormat, options.outputDelimiter, OptionId::outputDelimiter);
+
     const bool plotting = !options.plotPath.empty() || options.plotX || !options.plotY.empty();
     if (plotting && (options.plotPath.empty() || !options.plotX || options.plotY.empty()))
         throw UsageError("--plot, --x and --y go together: a plot needs all three");
     return options;
+}
+
+Dialect inputDialect(const Options& options, std::string_view name) {
+    const TableFormat format = options.inputFormat.value_or(
+        options.inputDelimiter ? TableFormat::csv : formatOfFileName(name));
+    if (format == TableFormat::tsv)
+        return TableFormat::tsv;
+    return {TableFormat::csv, options.inputDelimiter.value_or(',')};
+}
+
+Dialect outputDialect(const Options& options, const Dialect* input) {
+    const std::string_view path = options.outputPath;
+    TableFormat format = input ? input->format : TableFormat::tsv;
+    if (options.outputFormat)
+        format = *options.outputFormat;
+    else if (options.outputDelimiter || path.ends_with(".csv"))
+        format = TableFormat::csv;
+    else if (path.ends_with(".tsv"))
+        format = TableFormat::tsv;
+    if (format == TableFormat::tsv)
+        return TableFormat::tsv;
+    const char fromInput = input && input->format == TableFormat::csv ? input->delimiter : ',';
+    return {TableFormat::csv, options.outputDelimiter.value_or(fromInput)};
 }
 
 std::string helpText() {
@@ -281,29 +343,70 @@ std::string helpText() {
         text += line;
         text += '\n';
     }
-    // Names after a title, wrapped within 78 columns.
+    // Names and units after a title, wrapped within 78 columns.
     const auto appendNames = [&text](std::string_view title, const auto& quantities) {
         text += title;
         std::size_t column = title.size() - 1;
         for (const auto& quantity : quantities) {
-            if (column + quantity.name.size() + 1 > 78) {
+            const std::string word =
+                std::string(quantity.name) + " [" + std::string(quantity.unit) + "]";
+            if (column + word.size() + 1 > 78) {
                 text += "\n ";
                 column = 1;
             }
             text += ' ';
-            text += quantity.name;
-            column += quantity.name.size() + 1;
+            text += word;
+            column += word.size() + 1;
         }
     };
     appendNames("\nInput quantities:", kInputQuantities);
     appendNames("\nResults:", kResultQuantities);
-    text += "\n\n"
+    text += "\n(--quantities gives their captions.)\n\n"
             "Exit status: 0 when every row was read (a design that cannot be computed\n"
             "is a result), 1 when some row could not be read as a row, 2 on a usage\n"
             "error.\n"
             "\n"
             "Report bugs to: <maintainers@vantrel.org>\n";
     return text;
+}
+
+std::string quantitiesText() {
+    std::string text;
+    const auto line = [&text](std::string_view name, std::string_view unit, std::string caption) {
+        std::string row = "  " + std::string(name);
+        row.resize(std::max<std::size_t>(row.size() + 1, 25), ' ');
+        row += unit;
+        row.resize(std::max<std::size_t>(row.size() + 1, 32), ' ');
+        text += row + caption + "\n";
+    };
+    text += "Input quantities, in the order of the window's fields, with their units and "
+            "captions:\n";
+    for (const InputQuantity& quantity : kInputQuantities) {
+        std::string caption(quantity.caption);
+        if (!quantity.part.empty())
+            caption += " (" + std::string(quantity.part) + ")";
+        line(quantity.name, quantity.unit, caption);
+    }
+    text += "Results, in the order of the window's labels:\n";
+    for (const ResultQuantity& quantity : kResultQuantities)
+        line(quantity.name, quantity.unit, std::string(quantity.caption));
+    return text;
+}
+
+std::string templateTable(Dialect dialect, char separator) {
+    std::string header;
+    std::string row;
+    for (const InputQuantity& quantity : kInputQuantities) {
+        if (!header.empty()) {
+            header += fieldSeparator(dialect);
+            row += fieldSeparator(dialect);
+        }
+        appendField(dialect, quantity.name, header);
+        std::string entry;
+        appendFullText(kWorkedDesign1.*quantity.member, separator, entry);
+        appendField(dialect, entry, row);
+    }
+    return header + "\n" + row + "\n";
 }
 
 std::string versionText() {

@@ -26,8 +26,11 @@ struct VaryOption {
 struct Options {
     std::vector<std::string> files; // none: standard input, or no table at all
     std::optional<TableFormat> inputFormat;
+    std::optional<char> inputDelimiter; // of CSV; given: the input is CSV
     std::optional<TableFormat> outputFormat;
-    std::string outputPath; // empty: standard output
+    std::optional<char> outputDelimiter;
+    bool fullValues = false; // --values=full
+    std::string outputPath;  // empty: standard output
     std::vector<SetOption> sets;
     std::vector<VaryOption> varies; // in the order given, the first varying slowest
     char separator = '.';
@@ -35,6 +38,8 @@ struct Options {
     std::string plotPath;
     std::optional<std::size_t> plotX; // index into kInputQuantities
     std::vector<std::size_t> plotY;   // indices into kResultQuantities
+    bool listQuantities = false;      // --quantities
+    bool writeTemplate = false;       // --template
     bool help = false;
     bool version = false;
 };
@@ -42,9 +47,25 @@ struct Options {
 // Reads the arguments after the program's name. Raises UsageError.
 Options parseOptions(std::span<const std::string> arguments);
 
-// The texts of --help and --version.
+// How the file `name` ("-": standard input) is read: --format, else CSV
+// where --delimiter is given or the name ends in ".csv", else TSV; CSV with
+// the delimiter of --delimiter, else ",".
+Dialect inputDialect(const Options& options, std::string_view name);
+// How the output is written: --output-format, else CSV where
+// --output-delimiter is given or -o names a ".csv" file, TSV for a ".tsv"
+// one, else the format of the first input (`input`, null without one) or
+// TSV; CSV with the delimiter of --output-delimiter, else that of a CSV
+// input, else ",".
+Dialect outputDialect(const Options& options, const Dialect* input);
+
+// The texts of --help, --version and --quantities.
 std::string helpText();
 std::string versionText();
+std::string quantitiesText();
+
+// What --template writes: the quantities' header and the first worked
+// design's entries with `separator` as the decimal point, in `dialect`.
+std::string templateTable(Dialect dialect, char separator);
 
 // The index of an input quantity or a result by its name.
 std::optional<std::size_t> inputQuantityNamed(std::string_view name);

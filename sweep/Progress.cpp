@@ -12,17 +12,22 @@ Progress::Progress(int fd, bool enabled, std::chrono::milliseconds delay, std::u
     : fd_(fd), enabled_(enabled), delay_(delay), totalRows_(totalRows), totalBytes_(totalBytes) {}
 
 Progress::~Progress() {
-    if (shown_) {
-        const char erase[] = "\r\033[K";
-        [[maybe_unused]] const ssize_t written = ::write(fd_, erase, sizeof erase - 1);
-    }
+    erase();
+}
+
+void Progress::erase() {
+    if (!shown_)
+        return;
+    shown_ = false;
+    const char erase[] = "\r\033[K";
+    [[maybe_unused]] const ssize_t written = ::write(fd_, erase, sizeof erase - 1);
 }
 
 void Progress::update(std::uint64_t rows, std::uint64_t bytes) {
     if (!enabled_)
         return;
     const Clock::time_point now = Clock::now();
-    if (now - start_ < delay_ || (shown_ && now - last_ < std::chrono::milliseconds(200)))
+    if (now - start_ < delay_ || now - last_ < std::chrono::milliseconds(200))
         return;
     last_ = now;
     shown_ = true;

@@ -2,7 +2,8 @@
 
 // Rows done, rows per second and time left on standard error, for a person
 // watching a terminal: only when `enabled` (standard error is a terminal)
-// and once the job has run for `delay`; the line is erased at the end.
+// and once the job has run for `delay`. The line is erased before any
+// message and at the end, so that a message starts a line of its own.
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +20,8 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void update(std::uint64_t rows, std::uint64_t bytes);
+    // Erases the line, where it is shown, until the next update.
+    void erase();
 
 private:
     using Clock = std::chrono::steady_clock;

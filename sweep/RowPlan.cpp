@@ -1,5 +1,6 @@
 #include "sweep/RowPlan.h"
 
+#include "sweep/HeaderHints.h"
 #include "sweep/Options.h"
 #include "sweep/Text.h"
 
@@ -25,8 +26,15 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
     // Where a quantity's column is, for the message that it is given twice.
     std::array<std::string, kQuantityCount> columnAt;
     plan.separator = options.separator;
+    plan.fullValues = options.fullValues;
     std::array<bool, kQuantityCount> given{};
 
+    if (header && !header->empty()) {
+        if (const std::optional<std::string> kind = binaryFileKind(header->front()))
+            throw UsageError(file + ": this is " + *kind +
+                             ", not a table of text: export it as CSV (or save it as UTF-8 "
+                             "text) and give that");
+    }
     if (header) {
         plan.columnCount = header->size();
         std::set<std::string_view> seen;
@@ -77,14 +85,22 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
     plan.grid = std::move(*grid);
 
     std::string missing;
+    std::vector<std::size_t> missingQuantities;
     for (std::size_t k = 0; k < given.size(); ++k) {
-        if (!given[k])
+        if (!given[k]) {
             missing += (missing.empty() ? "" : ", ") + std::string(kInputQuantities[k].name);
+            missingQuantities.push_back(k);
+        }
     }
-    if (!missing.empty())
+    if (!missing.empty()) {
+        const std::string hints =
+            header ? headerHints(*header, places, inputDialect(options, file), missingQuantities)
+                   : std::string();
         throw UsageError(at + "no " + (header ? "column, " : "") +
                          "--set or --vary gives the quantit" +
-                         (missing.find(',') == std::string::npos ? "y " : "ies ") + missing);
+                         (missing.find(',') == std::string::npos ? "y " : "ies ") + missing +
+                         (hints.empty() ? "" : "; " + hints));
+    }
 
     for (std::size_t k = 0; k < kInputQuantities.size(); ++k) {
         if (plan.entries[k].kind != EntrySource::Kind::column)

@@ -43,7 +43,8 @@ struct PlotPlan {
 };
 
 struct RowPlan {
-    TableFormat outputFormat = TableFormat::tsv;
+    Dialect outputFormat;
+    bool fullValues = false; // each result as its stored single, not as the window shows it
     char separator = '.';
     std::size_t columnCount = 0; // of the input table; 0 without one
     std::array<EntrySource, kQuantityCount> entries{};

@@ -54,14 +54,33 @@ struct Inputs {
     std::optional<std::vector<std::string>> header;
 };
 
-// A table is read unless the options give every quantity and name no file.
-bool readsTable(const Options& options) {
+std::array<bool, kQuantityCount> givenByOptions(const Options& options) {
     std::array<bool, kQuantityCount> given{};
     for (const SetOption& set : options.sets)
         given[set.quantity] = true;
     for (const VaryOption& vary : options.varies)
         given[vary.quantity] = true;
+    return given;
+}
+
+// A table is read unless the options give every quantity and name no file.
+bool readsTable(const Options& options) {
+    const std::array<bool, kQuantityCount> given = givenByOptions(options);
     return !options.files.empty() || !std::all_of(given.begin(), given.end(), std::identity());
+}
+
+// "no --set or --vary gives the quantities A, B".
+std::string missingQuantities(const Options& options) {
+    const std::array<bool, kQuantityCount> given = givenByOptions(options);
+    std::string names;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < kQuantityCount; ++k) {
+        if (!given[k]) {
+            names += (names.empty() ? "" : ", ") + std::string(kInputQuantities[k].name);
+            ++count;
+        }
+    }
+    return "no --set or --vary gives the quantit" + std::string(count == 1 ? "y " : "ies ") + names;
 }
 
 // Opens the tables and reads their headers: every header is read before the
@@ -71,10 +90,15 @@ Inputs openInputs(const Options& options, const Streams& streams) {
     Inputs inputs;
     if (!readsTable(options))
         return inputs;
+    if (options.files.empty() && ::isatty(streams.in) == 1)
+        throw UsageError("no table to read: standard input is a terminal, and " +
+                         missingQuantities(options) +
+                         "; name a table FILE, or give them all by --set and --vary "
+                         "(--template writes a table to start from)");
     const std::vector<std::string> names =
         options.files.empty() ? std::vector<std::string>{"-"} : options.files;
     for (const std::string& name : names) {
-        const TableFormat format = options.inputFormat.value_or(formatOfFileName(name));
+        const Dialect format = inputDialect(options, name);
         if (name == "-") {
             inputs.readers.push_back(
                 std::make_unique<TableReader>("(standard input)", streams.in, false, format));
@@ -101,10 +125,8 @@ RowPlan planRows(const Options& options, const Inputs& inputs) {
     RowPlan plan = makeRowPlan(options, inputs.header ? &*inputs.header : nullptr,
                                first ? first->name() : std::string(),
                                first ? first->headerPlaces() : std::vector<std::string>());
-    plan.outputFormat = options.outputFormat.value_or(
-        first                                                      ? first->format()
-        : formatOfFileName(options.outputPath) == TableFormat::csv ? TableFormat::csv
-                                                                   : TableFormat::tsv);
+    const Dialect input = first ? first->format() : Dialect();
+    plan.outputFormat = outputDialect(options, first ? &input : nullptr);
     return plan;
 }
 
@@ -146,6 +168,7 @@ public:
     void take(BlockOutput& block) {
         output_.write(block.rows);
         if (!block.diagnostics.empty()) {
+            progress_.erase();
             std::string lines;
             std::string_view rest = block.diagnostics;
             while (!rest.empty()) {
@@ -251,6 +274,15 @@ int runSweep(std::span<const std::string> arguments, const Streams& streams) {
         }
         if (options.version) {
             writeAll(streams.out, versionText(), "standard output");
+            return kEveryRowRead;
+        }
+        if (options.listQuantities) {
+            writeAll(streams.out, quantitiesText(), "standard output");
+            return kEveryRowRead;
+        }
+        if (options.writeTemplate) {
+            Output output(options, streams);
+            output.write(templateTable(outputDialect(options, nullptr), options.separator));
             return kEveryRowRead;
         }
         return sweep(options, streams);

@@ -13,6 +13,10 @@ std::optional<TableFormat> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool usableDelimiter(char c) {
+    return c != '"' && c != '\r' && c != '\n';
+}
+
 TableFormat formatOfFileName(std::string_view path) {
     return path.ends_with(".csv") ? TableFormat::csv : TableFormat::tsv;
 }
@@ -31,7 +35,7 @@ std::optional<std::size_t> tsvRecordLength(std::string_view data, bool atEnd) {
 // The same states the splitter goes through, so that both agree on where a
 // record ends even when its quotes are broken: a quote opens a quoted field
 // only at the start of a field, and a line end inside one is data.
-std::optional<std::size_t> csvRecordLength(std::string_view data, bool atEnd) {
+std::optional<std::size_t> csvRecordLength(std::string_view data, bool atEnd, char delimiter) {
     const char* p = data.data();
     const char* const end = p + data.size();
     bool fieldStart = true;
@@ -61,7 +65,7 @@ std::optional<std::size_t> csvRecordLength(std::string_view data, bool atEnd) {
         const char c = *p++;
         if (c == '\n')
             return static_cast<std::size_t>(p - data.data());
-        fieldStart = c == ',';
+        fieldStart = c == delimiter;
     }
     if (atEnd && !data.empty())
         return data.size();
@@ -78,7 +82,36 @@ std::string_view withoutTerminator(std::string_view record) {
     return record;
 }
 
-void splitTsv(std::string_view record, std::vector<std::string_view>& fields,
+// The field with its escapes read, into `scratch`, which has room for it.
+std::string_view unescaped(std::string_view field, std::string& scratch) {
+    const std::size_t start = scratch.size();
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        char c = field[i];
+        if (c == '\\' && i + 1 < field.size()) {
+            switch (field[i + 1]) {
+            case 't':
+                c = '\t';
+                break;
+            case 'n':
+                c = '\n';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case '\\':
+                break;
+            default:
+                scratch.push_back(c);
+                continue;
+            }
+            ++i;
+        }
+        scratch.push_back(c);
+    }
+    return std::string_view(scratch).substr(start);
+}
+
+void splitTsv(std::string_view record, std::vector<std::string_view>& fields, std::string& scratch,
               std::vector<std::size_t>* starts) {
     record = withoutTerminator(record);
     const char* const begin = record.data();
@@ -91,8 +124,17 @@ void splitTsv(std::string_view record, std::vector<std::string_view>& fields,
             starts->push_back(static_cast<std::size_t>(start - begin));
         fields.emplace_back(start, static_cast<std::size_t>(stop - start));
         if (!tab)
-            return;
+            break;
         start = stop + 1;
+    }
+    if (!std::memchr(record.data(), '\\', record.size()))
+        return;
+    // Read fields never grow, so views into the scratch stay valid.
+    scratch.clear();
+    scratch.reserve(record.size());
+    for (std::string_view& field : fields) {
+        if (std::memchr(field.data(), '\\', field.size()))
+            field = unescaped(field, scratch);
     }
 }
 
@@ -102,14 +144,15 @@ bool terminatorAt(std::string_view record, std::size_t i) {
            (record[i] == '\r' && i + 1 < record.size() && record[i + 1] == '\n');
 }
 
-std::size_t fieldEnd(std::string_view record, std::size_t i) {
-    while (i < record.size() && record[i] != ',' && !terminatorAt(record, i))
+std::size_t fieldEnd(std::string_view record, std::size_t i, char delimiter) {
+    while (i < record.size() && record[i] != delimiter && !terminatorAt(record, i))
         ++i;
     return i;
 }
 
-RecordProblem splitCsv(std::string_view record, std::vector<std::string_view>& fields,
-                       std::string& scratch, std::vector<std::size_t>* starts) {
+RecordProblem splitCsv(std::string_view record, char delimiter,
+                       std::vector<std::string_view>& fields, std::string& scratch,
+                       std::vector<std::size_t>* starts) {
     // Unquoted contents never grow, so views into the scratch stay valid.
     scratch.clear();
     scratch.reserve(record.size());
@@ -154,12 +197,12 @@ RecordProblem splitCsv(std::string_view record, std::vector<std::string_view>& f
                 return problem;
             }
             ++i;
-            const std::size_t end = fieldEnd(record, i);
+            const std::size_t end = fieldEnd(record, i, delimiter);
             if (end != i)
                 note(i, "text after the closing quote");
             i = end;
         } else {
-            const std::size_t end = fieldEnd(record, i);
+            const std::size_t end = fieldEnd(record, i, delimiter);
             const std::string_view field = record.substr(i, end - i);
             if (const std::size_t quote = field.find('"'); quote != std::string_view::npos)
                 note(i + quote, "quote inside an unquoted field");
@@ -168,27 +211,28 @@ RecordProblem splitCsv(std::string_view record, std::vector<std::string_view>& f
         }
         if (i >= n || terminatorAt(record, i))
             return problem;
-        ++i; // the comma
+        ++i; // the delimiter
     }
 }
 
 } // namespace
 
-std::optional<std::size_t> recordLength(TableFormat format, std::string_view data, bool atEnd) {
-    return format == TableFormat::csv ? csvRecordLength(data, atEnd) : tsvRecordLength(data, atEnd);
+std::optional<std::size_t> recordLength(Dialect dialect, std::string_view data, bool atEnd) {
+    return dialect.format == TableFormat::csv ? csvRecordLength(data, atEnd, dialect.delimiter)
+                                              : tsvRecordLength(data, atEnd);
 }
 
-RecordProblem splitRecord(TableFormat format, std::string_view record,
+RecordProblem splitRecord(Dialect dialect, std::string_view record,
                           std::vector<std::string_view>& fields, std::string& scratch,
                           std::vector<std::size_t>* starts) {
     fields.clear();
     if (starts)
         starts->clear();
-    if (format == TableFormat::tsv) {
-        splitTsv(record, fields, starts);
+    if (dialect.format == TableFormat::tsv) {
+        splitTsv(record, fields, scratch, starts);
         return {};
     }
-    return splitCsv(record, fields, scratch, starts);
+    return splitCsv(record, dialect.delimiter, fields, scratch, starts);
 }
 
 Place placeOf(std::string_view record, std::size_t offset, std::uint64_t line) {
@@ -213,9 +257,9 @@ bool holdsAny(std::string_view field, char a, char b, char c, char d) {
 
 } // namespace
 
-void appendField(TableFormat format, std::string_view field, std::string& out) {
-    if (format == TableFormat::csv) {
-        if (!holdsAny(field, ',', '"', '\r', '\n')) {
+void appendField(Dialect dialect, std::string_view field, std::string& out) {
+    if (dialect.format == TableFormat::csv) {
+        if (!holdsAny(field, dialect.delimiter, '"', '\r', '\n')) {
             out.append(field);
             return;
         }
@@ -228,7 +272,7 @@ void appendField(TableFormat format, std::string_view field, std::string& out) {
         out.push_back('"');
         return;
     }
-    if (!holdsAny(field, '\t', '\r', '\n', '\n')) {
+    if (!holdsAny(field, '\t', '\r', '\n', '\\')) {
         out.append(field);
         return;
     }
@@ -242,6 +286,9 @@ void appendField(TableFormat format, std::string_view field, std::string& out) {
             break;
         case '\r':
             out.append("\\r");
+            break;
+        case '\\':
+            out.append("\\\\");
             break;
         default:
             out.push_back(c);

@@ -4,12 +4,14 @@
 // is found, split into fields and written back.
 //
 // TSV (text/tab-separated-values): fields separated by tabs, records by LF or
-// CRLF, no quoting at all. A tab, LF or CR inside a field (only possible when
-// the field came from CSV or is a message quoting an entry) is written as
-// \t, \n or \r.
-// CSV (RFC 4180): fields separated by commas, records by LF or CRLF; a field
-// starting with a quote runs to the next lone quote and may hold commas,
-// doubled quotes and line ends.
+// CRLF, no quoting at all. A tab, LF, CR or backslash inside a field is
+// written as \t, \n, \r or \\, and read back from them, so that a TSV
+// table goes through unchanged; a backslash before any other character is
+// itself.
+// CSV (RFC 4180): fields separated by commas (or the delimiter given, ";" in
+// German and French spreadsheets), records by LF or CRLF; a field starting
+// with a quote runs to the next lone quote and may hold delimiters, doubled
+// quotes and line ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,25 @@ namespace vantrel::sweep {
 
 enum class TableFormat { tsv, csv };
 
+// A format with its field delimiter: always a tab for TSV, a comma or any
+// other character for CSV.
+struct Dialect {
+    TableFormat format = TableFormat::tsv;
+    char delimiter = '\t';
+
+    Dialect() = default;
+    // The format with its usual delimiter.
+    Dialect(TableFormat f) : format(f), delimiter(f == TableFormat::csv ? ',' : '\t') {}
+    Dialect(TableFormat f, char d) : format(f), delimiter(d) {}
+    bool operator==(const Dialect&) const = default;
+    // A dialect is not its format: compare .format.
+    bool operator==(TableFormat) const = delete;
+};
+
+// Whether `c` can separate the fields of CSV: any single byte but a quote,
+// CR and LF.
+bool usableDelimiter(char c);
+
 // "tsv" or "csv"; nothing for any other text.
 std::optional<TableFormat> formatNamed(std::string_view name);
 // CSV for a file name ending in ".csv", otherwise TSV.
@@ -30,7 +51,7 @@ TableFormat formatOfFileName(std::string_view path);
 // The length of the first record of `data`, its terminator included, or
 // nothing when `data` ends inside it. At the end of the input (`atEnd`) the
 // rest is one record even without a terminator, and inside an open quote.
-std::optional<std::size_t> recordLength(TableFormat format, std::string_view data, bool atEnd);
+std::optional<std::size_t> recordLength(Dialect dialect, std::string_view data, bool atEnd);
 
 // Why a record could not be read as one; `offset` is from the record's start.
 struct RecordProblem {
@@ -39,10 +60,10 @@ struct RecordProblem {
 };
 
 // Splits one record (its terminator may be included) into fields. Views
-// point into `record` or, for CSV fields with doubled quotes, into `scratch`,
-// which is overwritten. The fields are reported as far as they could be read;
-// `starts`, where given, receives each field's offset in the record.
-RecordProblem splitRecord(TableFormat format, std::string_view record,
+// point into `record` or, for CSV fields with doubled quotes and TSV fields
+// with escapes, into `scratch`, which is overwritten. The fields are reported as far as they could
+// be read; `starts`, where given, receives each field's offset in the record.
+RecordProblem splitRecord(Dialect dialect, std::string_view record,
                           std::vector<std::string_view>& fields, std::string& scratch,
                           std::vector<std::size_t>* starts = nullptr);
 
@@ -55,10 +76,10 @@ struct Place {
 Place placeOf(std::string_view record, std::size_t offset, std::uint64_t line);
 
 // Appends `field` to `out` as the format writes it.
-void appendField(TableFormat format, std::string_view field, std::string& out);
+void appendField(Dialect dialect, std::string_view field, std::string& out);
 
-inline char fieldSeparator(TableFormat format) {
-    return format == TableFormat::csv ? ',' : '\t';
+inline char fieldSeparator(Dialect dialect) {
+    return dialect.delimiter;
 }
 
 } // namespace vantrel::sweep

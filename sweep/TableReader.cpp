@@ -13,7 +13,7 @@
 
 namespace vantrel::sweep {
 
-TableReader::TableReader(std::string name, int fd, bool owned, TableFormat format)
+TableReader::TableReader(std::string name, int fd, bool owned, Dialect format)
     : name_(std::move(name)), fd_(fd), owned_(owned), format_(format) {
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))

@@ -21,13 +21,13 @@ inline constexpr std::size_t kBlockBytes = 256 * 1024;
 class TableReader {
 public:
     // Reads `fd`, which it closes when `owned`; `name` names it in messages.
-    TableReader(std::string name, int fd, bool owned, TableFormat format);
+    TableReader(std::string name, int fd, bool owned, Dialect format);
     ~TableReader();
     TableReader(const TableReader&) = delete;
     TableReader& operator=(const TableReader&) = delete;
 
     const std::string& name() const { return name_; }
-    TableFormat format() const { return format_; }
+    Dialect format() const { return format_; }
     // The size of a regular file, else 0.
     std::uint64_t size() const { return size_; }
     // "LINE:COLUMN" of each header field, once the header is read.
@@ -50,7 +50,7 @@ private:
     std::string name_;
     int fd_;
     bool owned_;
-    TableFormat format_;
+    Dialect format_;
     std::uint64_t size_ = 0;
     std::string buffer_;
     std::size_t start_ = 0;

@@ -45,7 +45,11 @@ _vantrel_sweep()
             COMPREPLY=($(compgen -P "$chosen" -W "$results" -- "${cur##*,}"))
             return
             ;;
-        -j | --threads | --decimal-separator)
+        --values)
+            COMPREPLY=($(compgen -W 'shown full' -- "$cur"))
+            return
+            ;;
+        -d | --delimiter | --output-delimiter | -j | --threads | --decimal-separator)
             return
             ;;
     esac
@@ -53,8 +57,9 @@ _vantrel_sweep()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--format --output --output-format --set --vary
-            --decimal-separator --threads --plot --x --y --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '--format --delimiter --output --output-format
+            --output-delimiter --values --set --vary --decimal-separator --threads --plot
+            --x --y --quantities --template --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -13,7 +13,7 @@ namespace {
 
 struct RecordCase {
     const char* name;
-    TableFormat format;
+    Dialect format;
     std::string data;
     bool atEnd;
     std::optional<std::size_t> length; // of the first record
@@ -63,6 +63,19 @@ std::vector<RecordCase> recordCases() {
          {"a", "b\nc\n"},
          "quoted field not closed before the end of the input"},
         {"CsvLoneCarriageReturnIsData", csv, "a\rb\n", false, 4, {"a\rb"}, ""},
+        {"TsvEscapesRead", tsv, "a\\tb\\nc\\rd\\\\e\tx\n", false, 16, {"a\tb\nc\rd\\e", "x"}, ""},
+        {"TsvOtherBackslashesKept", tsv, "C:\\path\\\t\\\n", false, 11, {"C:\\path\\", "\\"}, ""},
+        {"TsvDoubledBackslashBeforeT", tsv, "\\\\t\n", false, 4, {"\\t"}, ""},
+        {"SemicolonCsv", {csv, ';'}, "a;\"b;c\";1,5\n", false, 12, {"a", "b;c", "1,5"}, ""},
+        {"SemicolonCsvCommaIsData",
+         {csv, ';'},
+         "\"x\",y;z\n",
+         false,
+         8,
+         {"x", "z"},
+         "text after the closing quote"},
+        {"SemicolonCsvQuotedLineEnd", {csv, ';'}, "\"a\n;\";b\nc", false, 8, {"a\n;", "b"}, ""},
+        {"TabCsv", {csv, '\t'}, "\"a\tb\"\tc\n", false, 8, {"a\tb", "c"}, ""},
     };
 }
 
@@ -85,28 +98,37 @@ TEST_P(Records, EndAndFields) {
 INSTANTIATE_TEST_SUITE_P(TableFormat, Records, ::testing::ValuesIn(recordCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Any field, written and read back as one record, is itself again (CSV), or
-// keeps no tab or line end to break the record (TSV).
+// Any field, written and read back as one record, is itself again, in CSV
+// with either delimiter and in TSV.
 TEST(TableFormat, WrittenFieldsReadBackUnchanged) {
     const std::vector<std::string> fields{"",           "plain",    "a,b",    "\"",
                                           "say \"hi\"", "a\nb",     "a\r\nb", "\t",
                                           " x ",        "\xff\xfe", "\"\"",   "e,\"\n"};
-    std::string record;
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0)
-            record += ',';
-        appendField(TableFormat::csv, fields[k], record);
+    std::vector<std::string> more = fields;
+    more.insert(more.end(), {"a;b", "1,5", "\\", "\\t", "C:\\new\\table", "tail\\"});
+    for (const Dialect dialect :
+         {Dialect(TableFormat::csv), Dialect(TableFormat::csv, ';'), Dialect(TableFormat::tsv)}) {
+        std::string record;
+        for (std::size_t k = 0; k < more.size(); ++k) {
+            if (k > 0)
+                record += fieldSeparator(dialect);
+            appendField(dialect, more[k], record);
+        }
+        record += '\n';
+        ASSERT_EQ(recordLength(dialect, record, false), record.size()) << record;
+        std::vector<std::string_view> read;
+        std::string scratch;
+        EXPECT_EQ(splitRecord(dialect, record, read, scratch).what, "");
+        EXPECT_EQ(std::vector<std::string>(read.begin(), read.end()), more) << record;
     }
-    record += '\n';
-    ASSERT_EQ(recordLength(TableFormat::csv, record, false), record.size());
-    std::vector<std::string_view> read;
-    std::string scratch;
-    EXPECT_EQ(splitRecord(TableFormat::csv, record, read, scratch).what, "");
-    EXPECT_EQ(std::vector<std::string>(read.begin(), read.end()), fields);
 
     std::string tsv;
     appendField(TableFormat::tsv, "a\tb\nc\rd\\e", tsv);
-    EXPECT_EQ(tsv, "a\\tb\\nc\\rd\\e");
+    EXPECT_EQ(tsv, "a\\tb\\nc\\rd\\\\e") << "a backslash is escaped as the others are";
+    std::string semicolons;
+    appendField(Dialect(TableFormat::csv, ';'), "1,5", semicolons);
+    appendField(Dialect(TableFormat::csv, ';'), "a;b", semicolons);
+    EXPECT_EQ(semicolons, "1,5\"a;b\"") << "only the delimiter in use is quoted";
 }
 
 TEST(TableFormat, PlaceCountsLinesInsideTheRecord) {

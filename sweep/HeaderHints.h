@@ -1,0 +1,30 @@
+#pragma once
+
+// Why a header may not give the quantities it seems to hold: the hints that
+// follow the message naming the missing ones, and the files that are no
+// table of text at all.
+
+#include "sweep/TableFormat.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantrel::sweep {
+
+// What the first header field of a file that is no table of text starts
+// with says it is ("an .xlsx or .ods spreadsheet (a zip archive)"), or
+// nothing.
+std::optional<std::string> binaryFileKind(std::string_view firstField);
+
+// The reasons, joined by "; ", why the columns of `header` do not give the
+// quantities `missing` (indices into kInputQuantities): the header split by
+// "," or ";" read as TSV, names in quotes, spaces around a name, a name
+// spelt nearly like a missing one. `places` gives "LINE:COLUMN" of each
+// field. Empty where nothing explains it.
+std::string headerHints(const std::vector<std::string>& header,
+                        const std::vector<std::string>& places, Dialect format,
+                        std::span<const std::size_t> missing);
+
+} // namespace vantrel::sweep
