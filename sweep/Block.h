@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Block {
     std::uint64_t firstLine = 0;           // of the first record
     std::uint64_t gridBegin = 0;
     std::uint64_t gridEnd = 0;
+    // Set for a record longer than --max-record, which was not held: the
+    // block is that one record, unreadable, and this is its first byte
+    // past the limit.
+    std::optional<Place> overLimit = std::nullopt;
 };
 
 struct BlockOutput {

@@ -123,7 +123,7 @@ std::string Plot::script(const std::string& path) const {
                 title += ", ";
                 title += kInputQuantities[plan_.axisQuantities[axis]].name;
                 title += '=';
-                title += plan_.grid.axis(axis)[positions[a]];
+                title += plan_.grid.text(axis, positions[a]);
             }
             gp << (first ? "" : ", \\\n     ") << gnuplotQuoted(dataPaths_[curve])
                << " using 1:" << r + 2 << (twoAxes && r == 1 ? " axes x1y2" : "")

@@ -49,7 +49,7 @@ _vantrel_sweep()
             COMPREPLY=($(compgen -W 'shown full' -- "$cur"))
             return
             ;;
-        -d | --delimiter | --output-delimiter | -j | --threads | --decimal-separator)
+        -d | --delimiter | --output-delimiter | -j | --threads | --decimal-separator | --max-record)
             return
             ;;
     esac
@@ -58,8 +58,8 @@ _vantrel_sweep()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--format --delimiter --output --output-format
-            --output-delimiter --values --set --vary --decimal-separator --threads --plot
-            --x --y --quantities --template --help --version' -- "$cur"))
+            --output-delimiter --values --set --vary --decimal-separator --threads
+            --max-record --plot --x --y --quantities --template --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
