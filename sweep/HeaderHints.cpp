@@ -77,12 +77,14 @@ std::string_view trimmed(std::string_view text) {
 } // namespace
 
 std::optional<std::string> binaryFileKind(std::string_view firstField) {
+    constexpr std::string_view export_ = ", not a table of text: export it as CSV";
     if (firstField.starts_with("PK\x03\x04"))
-        return "an .xlsx or .ods spreadsheet (a zip archive)";
+        return "an .xlsx or .ods spreadsheet (a zip archive)" + std::string(export_);
     if (firstField.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return "an .xls spreadsheet (an OLE compound file)";
+        return "an .xls spreadsheet (an OLE compound file)" + std::string(export_);
     if (firstField.starts_with("\xFF\xFE") || firstField.starts_with("\xFE\xFF"))
-        return "UTF-16 text (Excel's \"Unicode text\")";
+        return "UTF-16 text (Excel's \"Unicode text\"): save it as UTF-8 text or export it "
+               "as CSV";
     return std::nullopt;
 }
 

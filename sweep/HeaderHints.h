@@ -14,8 +14,8 @@
 namespace vantrel::sweep {
 
 // What the first header field of a file that is no table of text starts
-// with says it is ("an .xlsx or .ods spreadsheet (a zip archive)"), or
-// nothing.
+// with says it is, and what to do ("an .xls spreadsheet (an OLE compound
+// file), not a table of text: export it as CSV"), or nothing.
 std::optional<std::string> binaryFileKind(std::string_view firstField);
 
 // The reasons, joined by "; ", why the columns of `header` do not give the

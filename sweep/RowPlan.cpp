@@ -32,9 +32,7 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
 
     if (header && !header->empty()) {
         if (const std::optional<std::string> kind = binaryFileKind(header->front()))
-            throw UsageError(file + ": this is " + *kind +
-                             ", not a table of text: export it as CSV (or save it as UTF-8 "
-                             "text) and give that");
+            throw UsageError(file + ": this is " + *kind);
     }
     if (header) {
         plan.columnCount = header->size();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ std::string csv(std::string text) {
             c = ',';
     }
     return text;
+}
+
+std::string semicolons(std::string text) {
+    for (char& c : text) {
+        if (c == '\t')
+            c = ';';
+    }
+    return text;
+}
+
+// "loadCurrent, loadVoltage, ..., coreFillFactor"
+std::string allQuantities() {
+    return std::regex_replace(quantityHeader(), std::regex("\t"), ", ");
 }
 
 // The example's row with the field of quantity k (or the id, 17) replaced.
@@ -258,6 +272,109 @@ std::vector<Case> cases() {
          "vantrel-sweep: /nonexistent-vantrel/table.tsv: cannot open: No such file or directory\n",
          0},
         {"DirectoryAsFile", {"/"}, "", 2, "vantrel-sweep: /: cannot read: Is a directory\n", 0},
+        {"NameWithAWrongCase",
+         {},
+         "LoadCurrent" + kHeader.substr(kHeader.find('\t')) + "\n" + kRow + "\n",
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantity "
+         "loadCurrent; column 1:1 is 'LoadCurrent': did you mean 'loadCurrent'?\n",
+         0},
+        {"NamesMisspelt",
+         {},
+         std::regex_replace(kHeader, std::regex("coreHeight|currentGain"), "$&x") + "\n" + kRow +
+             "\n",
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities "
+         "currentGain, coreHeight; column 1:" +
+             column(quantityHeader().find("currentGain")) +
+             " is 'currentGainx': did you mean 'currentGain'?; column 1:" +
+             column(quantityHeader().find("coreHeight") + 1) +
+             " is 'coreHeightx': did you mean 'coreHeight'?\n",
+         0},
+        {"SpaceAfterAName",
+         {},
+         quantityHeader() + " \tid\n" + kRow + "\n",
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantity "
+         "coreFillFactor; column 1:" +
+             column(quantityHeader().find("coreFillFactor")) +
+             " is 'coreFillFactor ', with spaces around the name\n",
+         0},
+        {"CsvReadAsTsv",
+         {},
+         csv(kTable),
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
+             allQuantities() +
+             "; the header's names are separated by ',': read it with --format csv\n",
+         0},
+        {"SemicolonsReadAsTsv",
+         {},
+         semicolons(kTable),
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
+             allQuantities() +
+             "; the header's names are separated by ';': read it with --format csv --delimiter "
+             "';'\n",
+         0},
+        {"SemicolonsReadAsCommaCsv",
+         {"--format", "csv"},
+         semicolons(kTable),
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
+             allQuantities() +
+             "; the header's names are separated by ';': read it with --format csv --delimiter "
+             "';'\n",
+         0},
+        {"QuotedNamesReadAsTsv",
+         {},
+         "\"" + std::regex_replace(kHeader, std::regex("\t"), "\"\t\"") + "\"\n" + kRow + "\n",
+         2,
+         "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
+             allQuantities() +
+             "; the names are in quotes, which TSV keeps as part of them: read a CSV table with "
+             "--format csv\n",
+         0},
+        {"XlsxOrOdsFile",
+         {},
+         std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\n\xff\xfe", 18),
+         2,
+         "vantrel-sweep: (standard input): this is an .xlsx or .ods spreadsheet (a zip "
+         "archive), not a table of text: export it as CSV\n",
+         0},
+        {"XlsFile",
+         {},
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x00\n", 12),
+         2,
+         "vantrel-sweep: (standard input): this is an .xls spreadsheet (an OLE compound file), "
+         "not a table of text: export it as CSV\n",
+         0},
+        {"Utf16Text",
+         {},
+         std::string("\xFF\xFEl\x00o\x00\t\x00\n\x00", 10),
+         2,
+         "vantrel-sweep: (standard input): this is UTF-16 text (Excel's \"Unicode text\"): save "
+         "it as UTF-8 text or export it as CSV\n",
+         0},
+        {"DelimiterThatIsAQuote",
+         {"-d", "\""},
+         kTable,
+         2,
+         "vantrel-sweep: --delimiter '\"': the delimiter must be one character other than a "
+         "quote and a line end ('\\t' for a tab)\n",
+         0},
+        {"DelimiterForTsv",
+         {"--format", "tsv", "-d", ";"},
+         kTable,
+         2,
+         "vantrel-sweep: --delimiter goes with CSV: TSV fields are separated by tabs\n",
+         0},
+        {"ValuesNeitherShownNorFull",
+         {"--values", "exact"},
+         kTable,
+         2,
+         "vantrel-sweep: --values 'exact': the values must be shown or full\n",
+         0},
         {"SeparatorThatIsADigit",
          {"--decimal-separator", "5"},
          kTable,

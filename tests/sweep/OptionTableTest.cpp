@@ -92,6 +92,23 @@ TEST(OptionTable, ManualPageDescribesExactlyTheOptions) {
         EXPECT_NE(manual.find(name), std::string::npos) << name;
 }
 
+// The units come from the quantities' table: --help and the manual page
+// give each name with the unit of its row.
+TEST(OptionTable, HelpAndManualPageGiveEachQuantitysUnit) {
+    const std::string help = sweep::helpText();
+    const std::string manual = readFile(VANTREL_SWEEP_MANUAL);
+    const auto check = [&](std::string_view name, std::string_view unit) {
+        const std::string inHelp = std::string(name) + " [" + std::string(unit) + "]";
+        EXPECT_NE(help.find(inHelp), std::string::npos) << inHelp;
+        const std::string inManual = ".B " + std::string(name) + "\n" + std::string(unit) + "\n";
+        EXPECT_NE(manual.find(inManual), std::string::npos) << inManual;
+    };
+    for (const InputQuantity& quantity : kInputQuantities)
+        check(quantity.name, quantity.unit);
+    for (const ResultQuantity& quantity : kResultQuantities)
+        check(quantity.name, quantity.unit);
+}
+
 TEST(OptionTable, CompletionOffersExactlyTheOptionsAndNames) {
     const std::string completion = readFile(VANTREL_SWEEP_COMPLETION);
     ASSERT_FALSE(completion.empty());
@@ -138,6 +155,8 @@ TEST(OptionTable, CompletionCompletesQuantitiesFormatsAndResults) {
     EXPECT_EQ(complete("vantrel-sweep --format c"), "csv ");
     EXPECT_EQ(complete("vantrel-sweep --y loadPower,computedF"), "loadPower,computedFrequency ");
     EXPECT_EQ(complete("vantrel-sweep --decimal-s"), "--decimal-separator ");
+    EXPECT_EQ(complete("vantrel-sweep --values f"), "full ");
+    EXPECT_EQ(complete("vantrel-sweep --output-d"), "--output-delimiter ");
 }
 
 } // namespace

@@ -68,6 +68,46 @@ TEST(Progress, ShownOnATerminalAndErasedAtTheEnd) {
     EXPECT_TRUE(shown.ends_with("\r\033[K")) << "the progress line is erased at the end";
 }
 
+// A message never lands on the progress line: the line is erased first,
+// and the message starts a line of its own.
+TEST(Progress, ErasedBeforeEachMessage) {
+    std::string table = quantityHeader() + "\n";
+    for (int row = 0; row < 40'000; ++row)
+        table += (row % 9'000 == 8'999 ? "1\t2" : example1Row()) + "\n";
+    const int in = ::memfd_create("in", MFD_CLOEXEC);
+    const int out = ::memfd_create("out", MFD_CLOEXEC);
+    const int err = ::memfd_create("err", MFD_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    ASSERT_GE(err, 0);
+    ASSERT_EQ(::write(in, table.data(), table.size()), static_cast<ssize_t>(table.size()));
+    ::lseek(in, 0, SEEK_SET);
+    const std::vector<std::string> arguments{"--threads", "1"};
+    const int status =
+        sweep::runSweep(arguments, {in, out, err, true, std::chrono::milliseconds(0)});
+    std::string shown(1 << 16, '\0');
+    shown.resize(static_cast<std::size_t>(::pread(err, shown.data(), shown.size(), 0)));
+    ::close(in);
+    ::close(out);
+    ::close(err);
+    EXPECT_EQ(status, 1);
+    ASSERT_NE(shown.find(" rows/s"), std::string::npos) << "the progress was shown: " << shown;
+    std::size_t messages = 0;
+    for (std::size_t at = shown.find("vantrel-sweep: "); at != std::string::npos;
+         at = shown.find("vantrel-sweep: ", at + 1)) {
+        ++messages;
+        const std::string before = shown.substr(0, at);
+        EXPECT_TRUE(before.empty() || before.ends_with("\n") || before.ends_with("\r\033[K"))
+            << "message " << messages << " after " << before.substr(before.rfind('\r'));
+        const std::size_t progress = before.rfind(" rows/s");
+        if (progress != std::string::npos) {
+            EXPECT_NE(before.find("\r\033[K", progress), std::string::npos)
+                << "the line shown last is erased before message " << messages;
+        }
+    }
+    EXPECT_EQ(messages, 4u) << shown;
+}
+
 TEST(Progress, NothingWhenStandardErrorIsNoTerminal) {
     const SweepRun run = runSweepOn(gridArguments());
     EXPECT_EQ(run.status, 0);
