@@ -63,13 +63,17 @@ void pressInto(std::span<const std::string_view, 17> entries, char separator, Pr
         const ConverterResults results = calculateConverter(inputs, domainErrors);
 
         boxes.addDomainErrors(domainErrors);
-        for (std::size_t k = 0; k < out.results.size(); ++k) {
-            const ResultQuantity& quantity = kResultQuantities[k];
-            formatResultText(results.*quantity.member, quantity.decimals, separator,
-                             out.results[k]);
-        }
-        if (stored)
+        if (stored) {
             *stored = results;
+            for (std::string& text : out.results)
+                text.clear();
+        } else {
+            for (std::size_t k = 0; k < out.results.size(); ++k) {
+                const ResultQuantity& quantity = kResultQuantities[k];
+                formatResultText(results.*quantity.member, quantity.decimals, separator,
+                                 out.results[k]);
+            }
+        }
         out.changesResults = true;
     } catch (const Exception& error) {
         // The domain errors met before the fault were shown before it.

@@ -51,8 +51,10 @@ struct PressOutcome {
 // state. Errors other than those of the program's own family (running out of
 // memory) are not caught.
 void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out);
-// As above; `stored` also receives the twelve results as stored in single
-// precision, the values the label texts show (only when out.changesResults).
+// As above, with the twelve results as stored in single precision (the
+// values the labels round) into `stored` instead of their texts, for a
+// caller that writes them itself: `out.results` are left empty, `stored` is
+// set only when out.changesResults.
 void press(std::span<const std::string_view, 17> entries, char separator, PressOutcome& out,
            ConverterResults& stored);
 PressOutcome press(std::span<const std::string_view, 17> entries, char separator);

@@ -197,6 +197,17 @@ private:
             plotPoint(entries, g, results);
     }
 
+    // Result k of the row just pressed as the plot reads it: the label's
+    // text, or with full values the stored single; NaN where it is no
+    // finite number.
+    double resultValue(std::size_t k) const {
+        if (!plan_.fullValues)
+            return plotValue(scratch.outcome.results[k], plan_.separator);
+        const float value = scratch.stored.*kResultQuantities[k].member;
+        return std::isfinite(value) ? static_cast<double>(value)
+                                    : std::numeric_limits<double>::quiet_NaN();
+    }
+
     void plotPoint(const std::array<std::string_view, kQuantityCount>& entries, std::uint64_t g,
                    bool results) {
         const PlotPlan& plot = *plan_.plot;
@@ -204,8 +215,7 @@ private:
         appendNumber(plotValue(entries[plot.xQuantity], plan_.separator), line);
         for (const std::size_t result : plot.results) {
             line.push_back(' ');
-            appendNumber(results ? plotValue(scratch.outcome.results[result], plan_.separator)
-                                 : std::numeric_limits<double>::quiet_NaN(),
+            appendNumber(results ? resultValue(result) : std::numeric_limits<double>::quiet_NaN(),
                          line);
         }
         line.push_back('\n');

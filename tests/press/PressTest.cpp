@@ -343,8 +343,8 @@ TEST(PressReuse, EachPressOverwritesTheLastOne) {
     }
 }
 
-// The stored results beside the texts are the calculation's own, NaN
-// included, and the outcome is the one of the press without them.
+// The stored results are the calculation's own, NaN included; the boxes
+// are those of the press that makes texts.
 TEST(PressStored, GivesTheCalculationsSinglesBesideTheTexts) {
     for (const Texts& texts : {textsOf(kExample1), with(textsOf(kExample1), {{4, "0.8"}})}) {
         std::array<std::string_view, 17> entries;
@@ -358,8 +358,11 @@ TEST(PressStored, GivesTheCalculationsSinglesBesideTheTexts) {
         PressOutcome outcome;
         ConverterResults stored{};
         press(entries, '.', outcome, stored);
-        EXPECT_EQ(outcome, pressTexts(texts));
+        const PressOutcome withTexts = pressTexts(texts);
+        EXPECT_EQ(outcome.boxes, withTexts.boxes);
         ASSERT_TRUE(outcome.changesResults);
+        for (const std::string& text : outcome.results)
+            EXPECT_EQ(text, "");
         for (const ResultQuantity& quantity : kResultQuantities) {
             const float want = expected.*quantity.member;
             const float got = stored.*quantity.member;
