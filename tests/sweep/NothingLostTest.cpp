@@ -40,7 +40,7 @@ TEST(NothingLost, OutputThatIsAnInputIsRefused) {
     ASSERT_EQ(::link(input.c_str(), folder.path("hard.tsv").c_str()), 0);
     ASSERT_EQ(::symlink(input.c_str(), folder.path("soft.tsv").c_str()), 0);
     for (const std::string name : {"t.tsv", "hard.tsv", "soft.tsv"}) {
-        const SweepRun run = runSweepOn({"-o", folder.path(name), folder.path("other.tsv"), input});
+        const SweepRun run = runSweepOn({"-o", folder.path(name), input});
         EXPECT_EQ(run.status, 2) << name;
         EXPECT_EQ(run.err, "vantrel-sweep: " + input + ": the input is also the output (-o " +
                                folder.path(name) + "); write the table to another file\n");

@@ -156,9 +156,12 @@ TEST(Process, ClosedStandardErrorKeepsMessagesOutOfTheTable) {
     const std::string input =
         folder.write("in.tsv", table(2) + "1\t2\n"); // the last row has too few fields
     const std::string output = folder.path("out.tsv");
-    Child child{{"-o", output, input}};
+    const int in = openFile(input, O_RDONLY);
+    Child child{{"-o", output}};
+    child.in = in;
     child.closeErr = true;
     const int status = run(child);
+    ::close(in);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
     const std::string written = readFile(output);
     EXPECT_EQ(written.find("vantrel-sweep"), std::string::npos) << written;
