@@ -11,7 +11,9 @@
 #include "sweep/TableReader.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,11 +224,28 @@ public:
         const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
         std::string temporary = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+        // No signal between the file's making and its registration.
+        sigset_t ending, old;
+        ::sigemptyset(&ending);
+        for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM})
+            ::sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &old);
         fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+        const int error = errno;
+        if (fd_ >= 0) {
+            owned_ = true;
+            try {
+                guard_.emplace(temporary);
+            } catch (...) {
+                ::close(fd_);
+                ::unlink(temporary.c_str());
+                ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+                throw;
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (fd_ < 0)
-            throw UsageError(path + ": cannot write in " + folder + ": " + std::strerror(errno));
-        owned_ = true;
-        guard_.emplace(temporary);
+            throw UsageError(path + ": cannot write in " + folder + ": " + std::strerror(error));
         // The mode an existing file has, or the one a new file would get.
         if (exists) {
             [[maybe_unused]] const int owner = ::fchown(fd_, info.st_uid, info.st_gid);
