@@ -74,7 +74,38 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// "the header's names are separated by ';': read it with ...".
+std::string separatedBy(char delimiter) {
+    const std::string name = delimiter == '\t' ? "a tab" : quoted(std::string(1, delimiter));
+    const std::string advice = delimiter == '\t' ? "--format tsv"
+                               : delimiter == ','
+                                   ? "--format csv"
+                                   : "--delimiter " + quoted(std::string(1, delimiter));
+    return "the header's names are separated by " + name + ": read it with " + advice;
+}
+
 } // namespace
+
+std::string delimiterHint(std::string_view record, Dialect format) {
+    for (const char delimiter : {',', ';', '\t'}) {
+        if (delimiter == format.delimiter)
+            continue;
+        const Dialect other =
+            delimiter == '\t' ? Dialect(TableFormat::tsv) : Dialect(TableFormat::csv, delimiter);
+        std::vector<std::string_view> fields;
+        std::string scratch;
+        if (!splitRecord(other, record, fields, scratch).what.empty())
+            continue;
+        std::size_t names = 0;
+        for (const std::string_view field : fields) {
+            if (inputQuantityNamed(trimmed(field)))
+                ++names;
+        }
+        if (names >= 2)
+            return separatedBy(delimiter);
+    }
+    return {};
+}
 
 std::optional<std::string> binaryFileKind(std::string_view firstField) {
     constexpr std::string_view export_ = ", not a table of text: export it as CSV";
@@ -103,14 +134,7 @@ std::string headerHints(const std::vector<std::string>& header,
         if (delimiter == fieldSeparator(format))
             continue;
         if (quantitiesSplitBy(header, delimiter) >= 2) {
-            const std::string name =
-                delimiter == '\t' ? "a tab" : quoted(std::string(1, delimiter));
-            std::string advice = delimiter == '\t'  ? "--format tsv"
-                                 : delimiter == ',' ? "--format csv"
-                                                    : "--format csv --delimiter " +
-                                                          quoted(std::string(1, delimiter));
-            hints.push_back("the header's names are separated by " + name + ": read it with " +
-                            advice);
+            hints.push_back(separatedBy(delimiter));
             break;
         }
     }

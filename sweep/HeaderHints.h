@@ -18,6 +18,11 @@ namespace vantrel::sweep {
 // file), not a table of text: export it as CSV"), or nothing.
 std::optional<std::string> binaryFileKind(std::string_view firstField);
 
+// For a header record that `format` cannot split: the delimiter that splits
+// it into names of quantities, as advice ("the names are separated by ';':
+// read it with --format csv --delimiter ';'"), or empty.
+std::string delimiterHint(std::string_view record, Dialect format);
+
 // The reasons, joined by "; ", why the columns of `header` do not give the
 // quantities `missing` (indices into kInputQuantities): the header split by
 // "," or ";" read as TSV, names in quotes, spaces around a name, a name

@@ -30,10 +30,6 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
     plan.recordLimit = options.recordLimit;
     std::array<bool, kQuantityCount> given{};
 
-    if (header && !header->empty()) {
-        if (const std::optional<std::string> kind = binaryFileKind(header->front()))
-            throw UsageError(file + ": this is " + *kind);
-    }
     if (header) {
         plan.columnCount = header->size();
         std::set<std::string_view> seen;

@@ -1,6 +1,7 @@
 #include "sweep/TableReader.h"
 
 #include "sweep/Errors.h"
+#include "sweep/HeaderHints.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,15 +55,18 @@ std::vector<std::string> TableReader::header() {
     if (!length)
         throw UsageError(name_ + ":1:1: the input is empty; its first row must be the header");
     const std::string_view record = available().substr(0, *length);
+    if (const std::optional<std::string> kind = binaryFileKind(record))
+        throw UsageError(name_ + ": this is " + *kind);
     std::vector<std::string_view> fields;
     std::string scratch;
     std::vector<std::size_t> starts;
     const RecordProblem problem = splitRecord(format_, record, fields, scratch, &starts);
     if (!problem.what.empty()) {
         const Place place = placeOf(record, problem.offset, 1);
-        throw UsageError(name_ + ":" + std::to_string(place.line) + ":" +
-                         std::to_string(place.column) +
-                         ": the header: " + std::string(problem.what));
+        const std::string hint = delimiterHint(record, format_);
+        throw UsageError(
+            name_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
+            ": the header: " + std::string(problem.what) + (hint.empty() ? "" : "; " + hint));
     }
     std::vector<std::string> names(fields.begin(), fields.end());
     places_.clear();

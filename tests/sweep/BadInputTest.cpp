@@ -314,8 +314,7 @@ std::vector<Case> cases() {
          2,
          "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
              allQuantities() +
-             "; the header's names are separated by ';': read it with --format csv --delimiter "
-             "';'\n",
+             "; the header's names are separated by ';': read it with --delimiter ';'\n",
          0},
         {"SemicolonsReadAsCommaCsv",
          {"--format", "csv"},
@@ -323,8 +322,15 @@ std::vector<Case> cases() {
          2,
          "vantrel-sweep: (standard input):1: no column, --set or --vary gives the quantities " +
              allQuantities() +
-             "; the header's names are separated by ';': read it with --format csv --delimiter "
-             "';'\n",
+             "; the header's names are separated by ';': read it with --delimiter ';'\n",
+         0},
+        {"SpreadsheetCsvReadWithCommas",
+         {"--format", "csv"},
+         "\"" + std::regex_replace(semicolons(kHeader), std::regex(";"), "\";\"") + "\"\n" +
+             semicolons(kRow) + "\n",
+         2,
+         "vantrel-sweep: (standard input):1:14: the header: text after the closing quote; the "
+         "header's names are separated by ';': read it with --delimiter ';'\n",
          0},
         {"QuotedNamesReadAsTsv",
          {},
