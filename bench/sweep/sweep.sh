@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process timing of vantrel-sweep: rows per second on 1, 4 and all
-# threads for a table of 17 columns in and 30 out, against cat of the same
-# bytes and the vectorised pandas/numpy yardstick beside this script; peak
-# memory for 10^7 rows; then the cost of each stage of a row.
+# threads (and on 4 with --values full) for a table of 17 columns in and 30
+# out, against cat of the same bytes and the vectorised pandas/numpy
+# yardstick beside this script; peak memory for 10^7 rows; then the cost of
+# each stage of a row.
 #
 #   bash bench/sweep/sweep.sh [BUILD] [ROWS]
 #
@@ -36,6 +37,7 @@ echo "== whole process, median of $runs runs, on cores $cpus ($all threads)"
 hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$work/times.json" \
   -n "vantrel-sweep --threads 1" "${pin[*]} $sweep --threads 1 $table" \
   -n "vantrel-sweep --threads 4" "${pin[*]} $sweep --threads 4 $table" \
+  -n "vantrel-sweep --threads 4 --values full" "${pin[*]} $sweep --threads 4 --values full $table" \
   -n "vantrel-sweep --threads $all" "${pin[*]} $sweep --threads $all $table" \
   -n "cat of the input" "${pin[*]} cat $table" \
   -n "cat of the output" "${pin[*]} cat $work/out.tsv" > "$work/hyperfine.txt"
