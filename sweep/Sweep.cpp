@@ -299,7 +299,6 @@ public:
     void take(BlockOutput& block) {
         output_.write(block.rows);
         if (!block.diagnostics.empty()) {
-            progress_.erase();
             std::string lines;
             std::string_view rest = block.diagnostics;
             while (!rest.empty()) {
@@ -318,8 +317,12 @@ public:
         progress_.update(rows_, bytes_);
     }
 
-    // Lines for standard error, each ending in a line end.
-    void warn(std::string_view lines) { writeAll(streams_.err, lines, "standard error"); }
+    // Lines for standard error, each ending in a line end, on lines of their
+    // own: the progress line is erased first.
+    void warn(std::string_view lines) {
+        progress_.erase();
+        writeAll(streams_.err, lines, "standard error");
+    }
 
     bool unreadable() const { return unreadable_; }
 
