@@ -172,8 +172,11 @@ std::string headerHints(const std::vector<std::string>& header,
         std::size_t best = 5; // two slips and a case
         for (std::size_t column = 0; column < header.size(); ++column) {
             const std::string& field = header[column];
-            if (field.size() > want.size() + 3 || inputQuantityNamed(field) ||
-                inputQuantityNamed(trimmed(field)))
+            // Two slips change the length by two at most; a name spelt so
+            // differently is no slip, and a long header costs no more than
+            // a few short comparisons a column.
+            if (field.size() > want.size() + 2 || field.size() + 2 < want.size() ||
+                inputQuantityNamed(field) || inputQuantityNamed(trimmed(field)))
                 continue;
             const std::size_t d = distance(field, want);
             if (d < best) {
