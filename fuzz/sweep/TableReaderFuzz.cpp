@@ -1,11 +1,12 @@
 // Any bytes through the table reader of vantrel-sweep. The first byte picks
-// TSV or CSV and where the input is cut as if it arrived in pieces, the
-// second the record limit; the rest is the table. Records must tile the
-// input whatever the cuts, a record found in a piece must be the one found
-// in the whole (also by the scanner that skips records too long to hold), a
-// TSV record's fields must be its line, a CSV record read without a problem
-// must survive being written and read again, and the reader under its limit
-// must give every record up to the limit and skip exactly the longer ones.
+// TSV or CSV, the CSV's delimiter (a comma or ";") and where the input is
+// cut as if it arrived in pieces, the second the record limit; the rest is
+// the table. Records must tile the input whatever the cuts, a record found
+// in a piece must be the one found in the whole (also by the scanner that
+// skips records too long to hold), a TSV record without escapes must be its
+// fields and their tabs, any record read without a problem must survive
+// being written and read again, and the reader under its limit must give
+// every record up to the limit and skip exactly the longer ones.
 
 #include "sweep/Errors.h"
 #include "sweep/TableFormat.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using vantrel::sweep::Dialect;
 using vantrel::sweep::TableFormat;
 
 [[noreturn]] void fail(const char* what, std::string_view record) {
@@ -35,7 +37,7 @@ using vantrel::sweep::TableFormat;
     std::abort();
 }
 
-void checkRecord(TableFormat format, std::string_view record) {
+void checkRecord(Dialect format, std::string_view record) {
     std::vector<std::string_view> fields;
     std::vector<std::size_t> starts;
     std::string scratch;
@@ -53,20 +55,22 @@ void checkRecord(TableFormat format, std::string_view record) {
         return;
     }
     std::string written;
-    if (format == TableFormat::tsv) {
-        // Plain TSV: the fields and their tabs are the record's line.
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            (written += k ? "\t" : "") += fields[k];
+    if (format.format == TableFormat::tsv) {
+        // TSV without escapes: the fields and their tabs are the record's line.
         std::string_view line = record;
         if (line.ends_with('\n'))
             line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
-        if (written != line)
-            fail("the fields are not the line", record);
-        return;
+        if (line.find('\\') == std::string_view::npos) {
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                (written += k ? "\t" : "") += fields[k];
+            if (written != line)
+                fail("the fields are not the line", record);
+            written.clear();
+        }
     }
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k)
-            written += ',';
+            written += vantrel::sweep::fieldSeparator(format);
         vantrel::sweep::appendField(format, fields[k], written);
     }
     written += '\n';
@@ -81,7 +85,7 @@ void checkRecord(TableFormat format, std::string_view record) {
 }
 
 // The scanner fed the record in pieces ends it where recordLength does.
-void checkScanner(TableFormat format, std::string_view rest, std::size_t whole, std::size_t piece) {
+void checkScanner(Dialect format, std::string_view rest, std::size_t whole, std::size_t piece) {
     vantrel::sweep::RecordEndScanner scanner(format);
     std::optional<std::size_t> end;
     std::size_t at = 0;
@@ -94,7 +98,7 @@ void checkScanner(TableFormat format, std::string_view rest, std::size_t whole, 
 
 // The reader on the table under `limit`: after the header, each record is
 // given whole if it fits the limit and skipped (its place told) otherwise.
-void checkReader(TableFormat format, std::string_view table, std::size_t limit) {
+void checkReader(Dialect format, std::string_view table, std::size_t limit) {
     std::string_view rest = table;
     if (rest.starts_with("\xEF\xBB\xBF"))
         rest.remove_prefix(3);
@@ -157,8 +161,9 @@ void checkReader(TableFormat format, std::string_view table, std::size_t limit) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
-    const TableFormat format = data[0] & 1 ? TableFormat::csv : TableFormat::tsv;
-    const std::size_t piece = 1 + (data[0] >> 1);
+    const Dialect format = data[0] & 1 ? Dialect(TableFormat::csv, data[0] & 2 ? ';' : ',')
+                                       : Dialect(TableFormat::tsv);
+    const std::size_t piece = 1 + (data[0] >> 2);
     const std::size_t limit = 1 + std::size_t{data[1]} * 4;
     const std::string_view table(reinterpret_cast<const char*>(data + 2), size - 2);
 
