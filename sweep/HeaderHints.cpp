@@ -5,7 +5,6 @@
 #include "sweep/Text.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -107,13 +106,13 @@ std::string delimiterHint(std::string_view record, Dialect format) {
     return {};
 }
 
-std::optional<std::string> binaryFileKind(std::string_view firstField) {
+std::optional<std::string> binaryFileKind(std::string_view start) {
     constexpr std::string_view export_ = ", not a table of text: export it as CSV";
-    if (firstField.starts_with("PK\x03\x04"))
+    if (start.starts_with("PK\x03\x04"))
         return "an .xlsx or .ods spreadsheet (a zip archive)" + std::string(export_);
-    if (firstField.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    if (start.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return "an .xls spreadsheet (an OLE compound file)" + std::string(export_);
-    if (firstField.starts_with("\xFF\xFE") || firstField.starts_with("\xFE\xFF"))
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
         return "UTF-16 text (Excel's \"Unicode text\"): save it as UTF-8 text or export it "
                "as CSV";
     return std::nullopt;

@@ -13,10 +13,10 @@
 
 namespace vantrel::sweep {
 
-// What the first header field of a file that is no table of text starts
-// with says it is, and what to do ("an .xls spreadsheet (an OLE compound
-// file), not a table of text: export it as CSV"), or nothing.
-std::optional<std::string> binaryFileKind(std::string_view firstField);
+// What the first bytes of a file that is no table of text say it is, and
+// what to do ("an .xls spreadsheet (an OLE compound file), not a table of
+// text: export it as CSV"), or nothing.
+std::optional<std::string> binaryFileKind(std::string_view start);
 
 // For a header record that `format` cannot split: the delimiter that splits
 // it into names of quantities, as advice ("the names are separated by ';':
