@@ -135,6 +135,12 @@ TEST(Formats, OutputDelimiterQuotesOnlyWhatHoldsIt) {
     ASSERT_EQ(commas.status, 0) << commas.err;
     EXPECT_NE(commas.out.find(",\"0,5\","), std::string::npos) << commas.out;
     EXPECT_NE(commas.out.find(",\"250,61\","), std::string::npos) << commas.out;
+    const SweepRun full = runSweepOn(
+        {"--output-format", "csv", "--decimal-separator", ",", "--values", "full"},
+        joined(tsvRows(quantityHeader())[0], '\t') + "\n" + joined(germanEntries(), '\t') + "\n");
+    ASSERT_EQ(full.status, 0) << full.err;
+    EXPECT_NE(full.out.find(",12,\"1,3043479\",\"0,12768848\",\"250,60992\","), std::string::npos)
+        << full.out;
     const SweepRun semicolons = runSweepOn({"--output-delimiter", ";"}, table);
     ASSERT_EQ(semicolons.status, 0) << semicolons.err;
     const std::vector<std::string> rows = lines(semicolons.out);
