@@ -18,6 +18,7 @@ each conversion under a deadline."""
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -83,8 +84,18 @@ def convert(home, source, target_filter, out_dir, infilter=None):
         command.append(f"--infilter={infilter}")
     command += ["--convert-to", target_filter, "--outdir", out_dir, source]
     environment = dict(os.environ, HOME=home, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
-    subprocess.run(command, check=True, env=environment, timeout=90,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # In a group of its own, so that past the deadline every process it
+    # started is ended with it.
+    office = subprocess.Popen(command, env=environment, start_new_session=True,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        status = office.wait(timeout=90)
+    except subprocess.TimeoutExpired:
+        os.killpg(office.pid, signal.SIGKILL)
+        office.wait()
+        sys.exit(f"soffice did not finish {os.path.basename(source)} within 90 s")
+    if status != 0:
+        sys.exit(f"soffice failed on {os.path.basename(source)}: status {status}")
 
 
 def cells(fods):
