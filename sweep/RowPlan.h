@@ -28,6 +28,8 @@ struct PlotPlan {
     // how many curves each result gets.
     std::vector<std::size_t> curveAxes;
     std::size_t curvesPerResult = 1;
+    // x comes from a geometric --vary of positive values: a logarithmic axis.
+    bool logX = false;
 };
 
 struct RowPlan {

@@ -224,8 +224,13 @@ int sweep(const Options& options, const Streams& streams) {
                                                                    : TableFormat::tsv);
 
     std::optional<Plot> plot;
-    if (plan.plot)
-        plot.emplace(plan);
+    if (plan.plot) {
+        try {
+            plot.emplace(plan);
+        } catch (const std::runtime_error& error) {
+            throw UsageError(std::string("--plot: ") + error.what());
+        }
+    }
 
     int out = streams.out;
     if (!options.outputPath.empty()) {
@@ -311,7 +316,7 @@ int sweep(const Options& options, const Streams& streams) {
         pool->drain();
 
     if (plot) {
-        const std::string problem = plot->draw(options.plotPath);
+        const std::string problem = plot->draw(options.plotPath, std::chrono::seconds(60));
         if (!problem.empty())
             throw Failure("--plot " + options.plotPath + ": " + problem);
     }
