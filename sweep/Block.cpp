@@ -2,6 +2,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "press/Press.h"
+#include "sweep/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,13 +32,8 @@ thread_local Scratch scratch;
 // the curve has a gap.
 double plotValue(std::string_view text, char separator) {
     std::string& plain = scratch.number;
-    plain.assign(text);
-    for (char& c : plain) {
-        if (c == separator)
-            c = '.';
-        else if (c == '.' && separator != '.')
-            return std::numeric_limits<double>::quiet_NaN();
-    }
+    if (!withDecimalPoint(text, separator, plain))
+        return std::numeric_limits<double>::quiet_NaN();
     char* end = nullptr;
     const double value = std::strtod(plain.c_str(), &end);
     if (end == plain.c_str() || !std::isfinite(value))
@@ -98,7 +94,7 @@ private:
 
     void row(std::span<const std::string_view> fields, std::uint64_t g, const std::string& problem,
              std::string_view verbatim) {
-        std::array<std::string_view, 17> entries;
+        std::array<std::string_view, kQuantityCount> entries;
         for (std::size_t k = 0; k < entries.size(); ++k)
             entries[k] = entry(k, fields, g);
 
@@ -120,7 +116,8 @@ private:
         PressOutcome& outcome = scratch.outcome;
         const bool pressed = problem.empty();
         if (pressed)
-            press(std::span<const std::string_view, 17>(entries), plan_.separator, outcome);
+            press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
+                  outcome);
         const bool results = pressed && outcome.changesResults;
         for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
             if (!results) {
@@ -162,12 +159,10 @@ private:
             plotPoint(entries, g, ok && results);
     }
 
-    void plotPoint(const std::array<std::string_view, 17>& entries, std::uint64_t g, bool results) {
+    void plotPoint(const std::array<std::string_view, kQuantityCount>& entries, std::uint64_t g,
+                   bool results) {
         const PlotPlan& plot = *plan_.plot;
-        std::size_t curve = 0;
-        for (const std::size_t axis : plot.curveAxes)
-            curve = curve * plan_.grid.axis(axis).size() + plan_.grid.position(g, axis);
-        std::string& line = out_.plot[curve];
+        std::string& line = out_.plot[plot.curveOf(plan_.grid, g)];
         appendNumber(plotValue(entries[plot.xQuantity], plan_.separator), line);
         for (const std::size_t result : plot.results) {
             line.push_back(' ');

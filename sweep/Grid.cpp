@@ -1,5 +1,7 @@
 #include "sweep/Grid.h"
 
+#include "sweep/Text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,13 +12,9 @@ namespace vantrel::sweep {
 namespace {
 
 std::optional<double> parseNumber(std::string_view text, char separator) {
-    std::string plain(text);
-    for (char& c : plain) {
-        if (c == separator)
-            c = '.';
-        else if (c == '.' && separator != '.')
-            return std::nullopt;
-    }
+    std::string plain;
+    if (!withDecimalPoint(text, separator, plain))
+        return std::nullopt;
     if (!plain.empty() && plain.front() == '+')
         plain.erase(0, 1);
     double value = 0;
@@ -42,22 +40,20 @@ RangeOrError parseRange(std::string_view text, char separator) {
     Range range;
     const std::optional<double> from = parseNumber(parts[0], separator);
     if (!from)
-        return {std::nullopt, "FROM '" + std::string(parts[0]) + "' is not a finite number"};
+        return {std::nullopt, "FROM " + quoted(parts[0]) + " is not a finite number"};
     const std::optional<double> to = parseNumber(parts[1], separator);
     if (!to)
-        return {std::nullopt, "TO '" + std::string(parts[1]) + "' is not a finite number"};
+        return {std::nullopt, "TO " + quoted(parts[1]) + " is not a finite number"};
     range.from = *from;
     range.to = *to;
     const std::string_view count = parts[2];
     const auto [end, error] =
         std::from_chars(count.data(), count.data() + count.size(), range.count);
     if (error != std::errc() || end != count.data() + count.size() || range.count == 0)
-        return {std::nullopt,
-                "COUNT '" + std::string(count) + "' is not a whole number of 1 or more"};
+        return {std::nullopt, "COUNT " + quoted(count) + " is not a whole number of 1 or more"};
     if (parts.size() == 4) {
         if (parts[3] != "log")
-            return {std::nullopt,
-                    "the fourth part must be 'log', not '" + std::string(parts[3]) + "'"};
+            return {std::nullopt, "the fourth part must be 'log', not " + quoted(parts[3])};
         range.geometric = true;
         if (!(range.from * range.to > 0))
             return {std::nullopt, "a geometric range needs FROM and TO of one sign, neither zero"};

@@ -4,6 +4,7 @@
 // and the bash completion are made from this table or checked against it.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vantrel::sweep {
@@ -19,7 +20,25 @@ enum class ArgumentKind {
     number,    // a whole number
 };
 
+// What the parser does with an option: each row names its own, so that rows
+// may be reordered or added without touching the parser's dispatch.
+enum class OptionId {
+    format,
+    output,
+    outputFormat,
+    set,
+    vary,
+    decimalSeparator,
+    threads,
+    plot,
+    x,
+    y,
+    help,
+    version,
+};
+
 struct OptionSpec {
+    OptionId id;
     std::string_view name;     // the long name, without "--"
     char shortName;            // 0: none
     std::string_view argument; // its placeholder in --help, empty: none
@@ -28,27 +47,56 @@ struct OptionSpec {
 };
 
 inline constexpr std::array<OptionSpec, 12> kOptions{{
-    {"format", 'f', "FORMAT", ArgumentKind::format,
+    {OptionId::format, "format", 'f', "FORMAT", ArgumentKind::format,
      "read the input as FORMAT, tsv or csv (default: csv for a file name ending in .csv, else "
      "tsv)"},
-    {"output", 'o', "FILE", ArgumentKind::file,
+    {OptionId::output, "output", 'o', "FILE", ArgumentKind::file,
      "write the table to FILE instead of standard output"},
-    {"output-format", 0, "FORMAT", ArgumentKind::format,
+    {OptionId::outputFormat, "output-format", 0, "FORMAT", ArgumentKind::format,
      "write the table as FORMAT, tsv or csv (default: the input's format)"},
-    {"set", 's', "NAME=TEXT", ArgumentKind::quantity,
+    {OptionId::set, "set", 's', "NAME=TEXT", ArgumentKind::quantity,
      "give the quantity NAME the entry text TEXT in every row"},
-    {"vary", 'r', "NAME=FROM:TO:COUNT[:log]", ArgumentKind::quantity,
+    {OptionId::vary, "vary", 'r', "NAME=FROM:TO:COUNT[:log]", ArgumentKind::quantity,
      "give the quantity NAME COUNT values from FROM to TO, evenly spaced, or geometrically with "
      ":log"},
-    {"decimal-separator", 0, "C", ArgumentKind::character,
+    {OptionId::decimalSeparator, "decimal-separator", 0, "C", ArgumentKind::character,
      "use the character C as the decimal separator of entries and results (default: .)"},
-    {"threads", 'j', "N", ArgumentKind::number, "use N threads (default: one for each core)"},
-    {"plot", 0, "FILE", ArgumentKind::file,
+    {OptionId::threads, "threads", 'j', "N", ArgumentKind::number,
+     "use N threads (default: one for each core)"},
+    {OptionId::plot, "plot", 0, "FILE", ArgumentKind::file,
      "draw the results of --y against --x into FILE (.svg or .png)"},
-    {"x", 0, "NAME", ArgumentKind::quantity, "the input quantity along the plot's horizontal axis"},
-    {"y", 0, "NAME[,NAME]...", ArgumentKind::result, "the results to plot, one curve each"},
-    {"help", 0, {}, ArgumentKind::none, "display this help and exit"},
-    {"version", 0, {}, ArgumentKind::none, "output version information and exit"},
+    {OptionId::x, "x", 0, "NAME", ArgumentKind::quantity,
+     "the input quantity along the plot's horizontal axis"},
+    {OptionId::y, "y", 0, "NAME[,NAME]...", ArgumentKind::result,
+     "the results to plot, one curve each"},
+    {OptionId::help, "help", 0, {}, ArgumentKind::none, "display this help and exit"},
+    {OptionId::version,
+     "version",
+     0,
+     {},
+     ArgumentKind::none,
+     "output version information and exit"},
 }};
+
+// Each option has one row.
+constexpr bool optionIdsDistinct() {
+    for (std::size_t a = 0; a < kOptions.size(); ++a) {
+        for (std::size_t b = a + 1; b < kOptions.size(); ++b) {
+            if (kOptions[a].id == kOptions[b].id)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(optionIdsDistinct());
+
+// The row of option `id`.
+constexpr const OptionSpec& optionRow(OptionId id) {
+    for (const OptionSpec& row : kOptions) {
+        if (row.id == id)
+            return row;
+    }
+    throw "no row for this option"; // not a constant expression: a compile-time error
+}
 
 } // namespace vantrel::sweep

@@ -2,13 +2,16 @@
 
 #include "calc/ConverterQuantities.h"
 #include "sweep/OptionTable.h"
+#include "sweep/Text.h"
 
 #include <getopt.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::sweep {
 
@@ -30,16 +33,20 @@ std::optional<std::size_t> resultNamed(std::string_view name) {
 
 namespace {
 
-// Long-only options are told apart by values above any character.
+// getopt_long's value for a row: its short name where it has one, else a
+// number above any character that encodes its id.
 constexpr int kLongOnly = 256;
 
-int valueOf(std::size_t index) {
-    const OptionSpec& row = kOptions[index];
-    return row.shortName ? row.shortName : kLongOnly + static_cast<int>(index);
+int valueOf(const OptionSpec& row) {
+    return row.shortName ? row.shortName : kLongOnly + static_cast<int>(row.id);
 }
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+const OptionSpec& rowOfValue(int value) {
+    for (const OptionSpec& row : kOptions) {
+        if (valueOf(row) == value)
+            return row;
+    }
+    throw std::logic_error("getopt_long returned a value of no option");
 }
 
 [[noreturn]] void fail(const OptionSpec& row, std::string_view argument, std::string_view why) {
@@ -87,11 +94,10 @@ Options parseOptions(std::span<const std::string> arguments) {
 
     std::vector<option> longOptions;
     std::string shortOptions = ":"; // a missing argument reported as ':'
-    for (std::size_t k = 0; k < kOptions.size(); ++k) {
-        const OptionSpec& row = kOptions[k];
+    for (const OptionSpec& row : kOptions) {
         longOptions.push_back({row.name.data(),
                                row.argument.empty() ? no_argument : required_argument, nullptr,
-                               valueOf(k)});
+                               valueOf(row)});
         if (row.shortName) {
             shortOptions.push_back(row.shortName);
             if (!row.argument.empty())
@@ -134,49 +140,59 @@ Options parseOptions(std::span<const std::string> arguments) {
         }
         if (value == ':')
             throw UsageError("option " + quoted(offending) + " requires an argument");
-        std::size_t k = 0;
-        while (valueOf(k) != value)
-            ++k;
-        const OptionSpec& row = kOptions[k];
+        const OptionSpec& row = rowOfValue(value);
         const std::string_view argument = optarg ? optarg : "";
-        if (row.name == "format") {
+        switch (row.id) {
+        case OptionId::format:
             options.inputFormat = formatArgument(row, argument);
-        } else if (row.name == "output-format") {
+            break;
+        case OptionId::outputFormat:
             options.outputFormat = formatArgument(row, argument);
-        } else if (row.name == "output") {
+            break;
+        case OptionId::output:
             options.outputPath = argument;
-        } else if (row.name == "set") {
+            break;
+        case OptionId::set: {
             const auto [quantity, text] = assignment(row, argument);
             giveOnce(row, argument, quantity);
             options.sets.push_back({quantity, std::string(text)});
-        } else if (row.name == "vary") {
+            break;
+        }
+        case OptionId::vary: {
             const auto [quantity, text] = assignment(row, argument);
             giveOnce(row, argument, quantity);
             varyTexts.emplace_back(quantity, std::string(argument));
-        } else if (row.name == "decimal-separator") {
+            break;
+        }
+        case OptionId::decimalSeparator:
             if (!usableSeparator(argument))
                 fail(row, argument,
                      "the separator must be one printable ASCII character other than a digit, "
                      "+, -, e, E and :");
             options.separator = argument[0];
-        } else if (row.name == "threads") {
+            break;
+        case OptionId::threads: {
             const auto [end, error] = std::from_chars(
                 argument.data(), argument.data() + argument.size(), options.threads);
             if (error != std::errc() || end != argument.data() + argument.size() ||
                 options.threads == 0 || options.threads > 1024)
                 fail(row, argument, "the number of threads must be a whole number from 1 to 1024");
-        } else if (row.name == "plot") {
+            break;
+        }
+        case OptionId::plot:
             if (!argument.ends_with(".svg") && !argument.ends_with(".png"))
                 fail(row, argument, "the plot's file name must end in .svg or .png");
             if (std::any_of(argument.begin(), argument.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
                 fail(row, argument, "the plot's file name must not hold control characters");
             options.plotPath = argument;
-        } else if (row.name == "x") {
+            break;
+        case OptionId::x:
             options.plotX = inputQuantityNamed(argument);
             if (!options.plotX)
                 fail(row, argument, "unknown quantity " + quoted(argument));
-        } else if (row.name == "y") {
+            break;
+        case OptionId::y:
             yText = argument;
             for (std::size_t start = 0;;) {
                 const std::size_t comma = yText.find(',', start);
@@ -189,17 +205,20 @@ Options parseOptions(std::span<const std::string> arguments) {
                     break;
                 start = comma + 1;
             }
-        } else if (row.name == "help") {
+            break;
+        case OptionId::help:
             options.help = true;
-        } else if (row.name == "version") {
+            break;
+        case OptionId::version:
             options.version = true;
+            break;
         }
     }
     for (int i = optind; i < argc; ++i)
         options.files.emplace_back(argv[static_cast<std::size_t>(i)]);
 
     // The separator may come after the ranges that use it.
-    const OptionSpec& vary = kOptions[4];
+    const OptionSpec& vary = optionRow(OptionId::vary);
     for (const auto& [quantity, text] : varyTexts) {
         const std::string_view range = std::string_view(text).substr(text.find('=') + 1);
         RangeOrError parsed = parseRange(range, options.separator);

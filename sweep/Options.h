@@ -2,24 +2,16 @@
 
 // The command line of vantrel-sweep, read and checked.
 
+#include "sweep/Errors.h"
 #include "sweep/Grid.h"
 #include "sweep/TableFormat.h"
 
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace vantrel::sweep {
-
-// A command line, file or header the sweep cannot work with: exit status 2,
-// and the message (with its place, "FILE:LINE:COLUMN: ", where there is one)
-// on one line of standard error before any output.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct SetOption {
     std::size_t quantity; // index into kInputQuantities

@@ -1,6 +1,7 @@
 #include "sweep/Plot.h"
 
 #include "calc/ConverterQuantities.h"
+#include "sweep/Errors.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -76,9 +77,8 @@ std::string temporaryFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantrel-sweep-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder in " +
-                                 pattern.substr(0, pattern.rfind('/')) + ": " +
-                                 std::strerror(errno));
+        throw SystemError("--plot: cannot make a temporary folder in " +
+                          pattern.substr(0, pattern.rfind('/')) + ": " + std::strerror(errno));
     return pattern;
 }
 
@@ -215,7 +215,7 @@ Plot::Plot(const RowPlan& plan) : plan_(plan) {
             for (std::FILE* made : data_)
                 std::fclose(made);
             removeFlatFolder(folder_.c_str());
-            throw std::runtime_error("cannot write " + path + ": " + why);
+            throw SystemError("--plot: cannot write " + path + ": " + why);
         }
         dataPaths_.push_back(path);
         data_.push_back(file);
@@ -310,21 +310,15 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
             for (const std::size_t r : axis.results) {
                 for (std::size_t curve = 0; curve < plot.curvesPerResult; ++curve) {
                     std::string title(kResultQuantities[plot.results[r]].name);
-                    std::size_t rest = curve;
-                    std::string values;
-                    for (std::size_t k = plot.curveAxes.size(); k-- > 0;) {
+                    const std::vector<std::size_t> positions =
+                        plot.curvePositions(plan_.grid, curve);
+                    for (std::size_t k = 0; k < plot.curveAxes.size(); ++k) {
                         const std::size_t gridAxis = plot.curveAxes[k];
-                        const std::vector<std::string>& texts = plan_.grid.axis(gridAxis);
-                        std::size_t quantity = 0;
-                        while (!(plan_.entries[quantity].kind == EntrySource::Kind::axis &&
-                                 plan_.entries[quantity].index == gridAxis))
-                            ++quantity;
-                        values = std::string(kInputQuantities[quantity].name) + "=" +
-                                 texts[rest % texts.size()] + (values.empty() ? "" : ", ") + values;
-                        rest /= texts.size();
+                        title += ", ";
+                        title += kInputQuantities[plan_.axisQuantities[gridAxis]].name;
+                        title += '=';
+                        title += plan_.grid.axis(gridAxis)[positions[k]];
                     }
-                    if (!values.empty())
-                        title += ", " + values;
                     if (!extent.hasValue[curve][r])
                         title += ", no row drawn";
                     title += std::string(a == 0 ? " (left axis, " : " (right axis, ") +

@@ -28,8 +28,7 @@ namespace vantrel::sweep {
 
 class Plot {
 public:
-    // Raises std::runtime_error, its message saying what failed, when the
-    // temporary folder or files cannot be made.
+    // Raises SystemError when the temporary folder or files cannot be made.
     explicit Plot(const RowPlan& plan);
     ~Plot();
     Plot(const Plot&) = delete;

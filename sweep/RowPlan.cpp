@@ -1,6 +1,7 @@
 #include "sweep/RowPlan.h"
 
-#include "calc/ConverterQuantities.h"
+#include "sweep/Options.h"
+#include "sweep/Text.h"
 
 #include <algorithm>
 #include <set>
@@ -10,10 +11,6 @@
 namespace vantrel::sweep {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 bool isOutputName(std::string_view name) {
     return name == "status" || resultNamed(name).has_value();
@@ -26,9 +23,9 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
     RowPlan plan;
     const std::string at = file.empty() ? std::string() : file + ":1: ";
     // Where a quantity's column is, for the message that it is given twice.
-    std::array<std::string, 17> columnAt;
+    std::array<std::string, kQuantityCount> columnAt;
     plan.separator = options.separator;
-    std::array<bool, 17> given{};
+    std::array<bool, kQuantityCount> given{};
 
     if (header) {
         plan.columnCount = header->size();
@@ -68,6 +65,7 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
                              " is given twice, by this column and by --vary");
         given[vary.quantity] = true;
         plan.entries[vary.quantity] = {EntrySource::Kind::axis, k};
+        plan.axisQuantities.push_back(vary.quantity);
         std::vector<std::string> texts;
         for (const double value : rangeValues(vary.range))
             texts.push_back(shortestText(value, options.separator));
@@ -117,6 +115,23 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
         plan.plot = std::move(plot);
     }
     return plan;
+}
+
+std::size_t PlotPlan::curveOf(const Grid& grid, std::uint64_t combination) const {
+    std::size_t curve = 0;
+    for (const std::size_t axis : curveAxes)
+        curve = curve * grid.axis(axis).size() + grid.position(combination, axis);
+    return curve;
+}
+
+std::vector<std::size_t> PlotPlan::curvePositions(const Grid& grid, std::size_t curve) const {
+    std::vector<std::size_t> positions(curveAxes.size());
+    for (std::size_t a = curveAxes.size(); a-- > 0;) {
+        const std::size_t count = grid.axis(curveAxes[a]).size();
+        positions[a] = curve % count;
+        curve /= count;
+    }
+    return positions;
 }
 
 std::string outputHeader(const RowPlan& plan, const std::vector<std::string>* header) {

@@ -4,17 +4,23 @@
 // output's columns are: fixed once the options and the header are known,
 // then read by every thread.
 
+#include "calc/ConverterQuantities.h"
 #include "sweep/Grid.h"
-#include "sweep/Options.h"
 #include "sweep/TableFormat.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vantrel::sweep {
+
+struct Options;
+
+// The entries of one design: one for each input quantity.
+inline constexpr std::size_t kQuantityCount = kInputQuantities.size();
 
 struct EntrySource {
     enum class Kind { column, constant, axis } kind = Kind::column;
@@ -30,15 +36,22 @@ struct PlotPlan {
     std::size_t curvesPerResult = 1;
     // x comes from a geometric --vary of positive values: a logarithmic axis.
     bool logX = false;
+
+    // The curves are numbered over curveAxes, the first slowest: the curve
+    // of the grid's combination `combination`, and the position on each of
+    // curveAxes that curve `curve` stands for.
+    std::size_t curveOf(const Grid& grid, std::uint64_t combination) const;
+    std::vector<std::size_t> curvePositions(const Grid& grid, std::size_t curve) const;
 };
 
 struct RowPlan {
     TableFormat outputFormat = TableFormat::tsv;
     char separator = '.';
     std::size_t columnCount = 0; // of the input table; 0 without one
-    std::array<EntrySource, 17> entries{};
-    std::vector<std::string> constants; // the --set texts
-    Grid grid;                          // the --vary axes' texts
+    std::array<EntrySource, kQuantityCount> entries{};
+    std::vector<std::string> constants;      // the --set texts
+    Grid grid;                               // the --vary axes' texts
+    std::vector<std::size_t> axisQuantities; // the quantity each axis of the grid varies
     // The quantities --set and --vary add after the input columns, in the
     // order of the quantities.
     std::vector<std::size_t> addedQuantities;
