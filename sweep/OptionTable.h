@@ -33,6 +33,7 @@ enum class OptionId {
     plot,
     x,
     y,
+    plotTimeout,
     help,
     version,
 };
@@ -46,7 +47,7 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 12> kOptions{{
+inline constexpr std::array<OptionSpec, 13> kOptions{{
     {OptionId::format, "format", 'f', "FORMAT", ArgumentKind::format,
      "read the input as FORMAT, tsv or csv (default: csv for a file name ending in .csv, else "
      "tsv)"},
@@ -69,6 +70,8 @@ inline constexpr std::array<OptionSpec, 12> kOptions{{
      "the input quantity along the plot's horizontal axis"},
     {OptionId::y, "y", 0, "NAME[,NAME]...", ArgumentKind::result,
      "the results to plot, one curve each"},
+    {OptionId::plotTimeout, "plot-timeout", 0, "SECONDS", ArgumentKind::number,
+     "end gnuplot and fail when it has not drawn the plot within SECONDS (default: 60)"},
     {OptionId::help, "help", 0, {}, ArgumentKind::none, "display this help and exit"},
     {OptionId::version,
      "version",

@@ -6,6 +6,7 @@
 #include "sweep/Grid.h"
 #include "sweep/TableFormat.h"
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,7 @@ struct Options {
     std::string plotPath;
     std::optional<std::size_t> plotX; // index into kInputQuantities
     std::vector<std::size_t> plotY;   // indices into kResultQuantities
+    std::chrono::seconds plotTimeout{60};
     bool help = false;
     bool version = false;
 };

@@ -86,7 +86,14 @@ Inputs openInputs(const Options& options, const Streams& streams) {
         }
     }
     for (const std::unique_ptr<TableReader>& reader : inputs.readers) {
-        std::vector<std::string> header = reader->header();
+        std::vector<std::string> header;
+        try {
+            header = reader->header();
+        } catch (const SystemError& error) {
+            // Before any output, a file that cannot be read is the caller's
+            // to fix: a usage error, like one that cannot be opened.
+            throw UsageError(error.what());
+        }
         if (!inputs.header)
             inputs.header = std::move(header);
         else if (header != *inputs.header)
@@ -233,7 +240,7 @@ int sweep(const Options& options, const Streams& streams) {
     makeRows(plan, inputs, options.threads ? options.threads : availableCores(), sink);
 
     if (plot) {
-        const std::string problem = plot->draw(options.plotPath, std::chrono::seconds(60));
+        const std::string problem = plot->draw(options.plotPath, options.plotTimeout);
         if (!problem.empty())
             throw SystemError("--plot " + options.plotPath + ": " + problem);
     }
@@ -254,6 +261,10 @@ int runSweep(std::span<const std::string> arguments, const Streams& streams) {
             return kEveryRowRead;
         }
         return sweep(options, streams);
+    } catch (const SystemError& error) {
+        const std::string line = std::string("vantrel-sweep: ") + error.what() + "\n";
+        [[maybe_unused]] const ssize_t written = ::write(streams.err, line.data(), line.size());
+        return kSystemFailure;
     } catch (const std::exception& error) {
         const std::string line = std::string("vantrel-sweep: ") + error.what() + "\n";
         [[maybe_unused]] const ssize_t written = ::write(streams.err, line.data(), line.size());
