@@ -50,6 +50,10 @@ std::string_view captionUnit(std::string_view caption) {
     return unit;
 }
 
+std::string_view resultUnit(std::size_t k) {
+    return captionUnit(kResultQuantities[k].caption);
+}
+
 namespace {
 
 // Lines joined as one gnuplot string expression, one line of the label each.
@@ -96,7 +100,7 @@ struct AxisPlan {
 std::vector<std::vector<AxisPlan>> panelsOf(const PlotPlan& plot) {
     std::vector<AxisPlan> axes;
     for (std::size_t r = 0; r < plot.results.size(); ++r) {
-        const std::string_view unit = captionUnit(kResultQuantities[plot.results[r]].caption);
+        const std::string_view unit = resultUnit(plot.results[r]);
         auto axis = std::find_if(axes.begin(), axes.end(),
                                  [&](const AxisPlan& a) { return a.unit == unit; });
         if (axis == axes.end())

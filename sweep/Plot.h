@@ -65,4 +65,8 @@ std::string gnuplotQuoted(std::string_view text);
 // "Ohm"); the whole caption where it names none.
 std::string_view captionUnit(std::string_view caption);
 
+// The unit of result `k` (an index into kResultQuantities), which decides
+// the axis it is drawn on.
+std::string_view resultUnit(std::size_t k);
+
 } // namespace vantrel::sweep
