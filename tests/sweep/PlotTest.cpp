@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -573,6 +574,143 @@ TEST(Plot, CoincidingCurvesStayApart) {
     const std::string key = setting(drawn.panels[0], "key");
     ASSERT_TRUE(key.starts_with("at screen ")) << key;
     EXPECT_GT(std::stod(key.substr(10)), screenAt(setting(drawn.panels[0], "rmargin")) + 0.05);
+}
+
+// Whether process `pid` has ended (gone, or a zombie waiting to be reaped).
+// SIGKILL takes effect a moment after kill() returns: it is given that
+// moment, up to ten seconds.
+bool processEnded(pid_t pid) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z')
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+pid_t pidIn(const std::string& file) {
+    const std::string text = readFile(file);
+    return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
+std::vector<std::string> smallSweep(const std::string& picture) {
+    std::vector<std::string> arguments =
+        sweepOf({"primaryTurns=4:16:5"}, "primaryTurns", "computedFrequency", picture);
+    return arguments;
+}
+
+// gnuplot that does not finish is ended, with what it started, at the
+// deadline; the run fails as a failure of the system, the old picture kept.
+TEST(Plot, GnuplotPastItsDeadlineIsEnded) {
+    const TemporaryFolder folder;
+    const std::string picture = folder.write("d.png", "the picture before");
+    const std::string pidFile = folder.path("sleep.pid");
+    const GnuplotStandIn gnuplot(folder, "sleep 1000 & echo $! > '" + pidFile + "'; wait");
+    std::vector<std::string> arguments = smallSweep(picture);
+    arguments.insert(arguments.end(), {"--plot-timeout", "1"});
+    const SweepRun run = runSweepOn(arguments);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "vantrel-sweep: --plot " + picture +
+                           ": gnuplot did not finish within 1 s and was ended (--plot-timeout "
+                           "sets the limit)\n");
+    EXPECT_EQ(tsvRows(run.out).size(), 6u) << "the table is whole";
+    EXPECT_EQ(readFile(picture), "the picture before");
+    const pid_t sleeper = pidIn(pidFile);
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(processEnded(sleeper)) << "what gnuplot started goes with it";
+    EXPECT_TRUE(GnuplotStandIn::leftIn(folder).empty());
+}
+
+TEST(Plot, TimeLimitMustBeAWholeNumberOfSeconds) {
+    for (const char* limit : {"0", "-1", "1.5", "", "86401", "x"}) {
+        const TemporaryFolder folder;
+        std::vector<std::string> arguments = smallSweep(folder.path("t.png"));
+        arguments.insert(arguments.end(), {"--plot-timeout", limit});
+        const SweepRun run = runSweepOn(arguments);
+        EXPECT_EQ(run.status, 2) << limit;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("--plot-timeout '" + std::string(limit) + "'"), std::string::npos)
+            << run.err;
+    }
+}
+
+// However gnuplot fails, one line says so and the status is 3; the old
+// picture stays and nothing is left in the temporary folder.
+TEST(Plot, GnuplotFailureIsASystemFailure) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> commands; // none: no gnuplot on PATH
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"fails", "echo '\"plot.gp\" line 3: undefined variable: frob' >&2; exit 1",
+               "gnuplot failed: \"plot.gp\" line 3: undefined variable: frob"},
+          Case{"killed", "kill -9 $$", "gnuplot was ended by signal 9"},
+          Case{"draws nothing", "exit 0", "gnuplot drew nothing"},
+          Case{"missing", std::nullopt, "cannot run gnuplot: No such file or directory"}}) {
+        const TemporaryFolder folder;
+        const std::string picture = folder.write("f.png", "the picture before");
+        std::optional<GnuplotStandIn> gnuplot;
+        std::optional<ScopedVariable> emptyPath;
+        std::optional<ScopedVariable> temporary;
+        if (c.commands) {
+            gnuplot.emplace(folder, *c.commands);
+        } else {
+            std::filesystem::create_directories(folder.path("tmp"));
+            std::filesystem::create_directories(folder.path("empty"));
+            emptyPath.emplace("PATH", folder.path("empty"));
+            temporary.emplace("TMPDIR", folder.path("tmp"));
+        }
+        const SweepRun run = runSweepOn(smallSweep(picture));
+        EXPECT_EQ(run.status, 3) << c.name;
+        EXPECT_EQ(run.err, "vantrel-sweep: --plot " + picture + ": " + c.message + "\n") << c.name;
+        EXPECT_EQ(readFile(picture), "the picture before") << c.name;
+        EXPECT_TRUE(GnuplotStandIn::leftIn(folder).empty()) << c.name;
+    }
+}
+
+// A signal that ends the run while gnuplot draws (Ctrl-C, a closed
+// terminal, kill) ends gnuplot too and leaves no temporary folder behind;
+// the process still ends by that signal.
+TEST(Plot, SignalLeavesNothingBehind) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const TemporaryFolder folder;
+        const std::string started = folder.path("started");
+        const std::string pidFile = folder.path("sleep.pid");
+        const GnuplotStandIn gnuplot(folder, "sleep 1000 & echo $! > '" + pidFile + "'; touch '" +
+                                                 started + "'; wait");
+        const std::vector<std::string> arguments = smallSweep(folder.path("s.png"));
+        const std::string out = folder.path("out.tsv");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sweep::Streams streams;
+            streams.in = ::open("/dev/null", O_RDONLY);
+            streams.out = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            streams.err = streams.out;
+            ::_exit(sweep::runSweep(arguments, streams));
+        }
+        int status = 0;
+        bool ended = false;
+        // The signal goes once gnuplot runs; a run that ends first fails.
+        while (!std::filesystem::exists(started) && !ended) {
+            ended = ::waitpid(child, &status, WNOHANG) == child;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(ended) << readFile(out);
+        ASSERT_EQ(::kill(child, signal), 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(GnuplotStandIn::leftIn(folder).empty()) << signal;
+        const pid_t sleeper = pidIn(pidFile);
+        ASSERT_GT(sleeper, 0);
+        EXPECT_TRUE(processEnded(sleeper)) << signal;
+    }
 }
 
 } // namespace
