@@ -243,13 +243,15 @@ void Plot::append(const BlockOutput& block) {
 
 // Rows come in the order of the table and the grid: each curve's points are
 // put in order of x (the rows of one x in the order they came), so that no
-// line runs back. Points without an x cannot be drawn and are dropped.
+// line runs back. Points without an x cannot be drawn and are dropped. The
+// points are held in memory one curve at a time, as gnuplot holds them all.
 std::string Plot::orderPoints(Extent& extent) {
     const std::size_t results = plan_.plot->results.size();
     extent.hasValue.assign(dataPaths_.size(), std::vector<bool>(results, false));
     struct Point {
         double x;
         std::size_t begin, length;
+        bool blank; // no value at all: a row left out
     };
     for (std::size_t file = 0; file < dataPaths_.size(); ++file) {
         const std::string& path = dataPaths_[file];
@@ -270,24 +272,50 @@ std::string Plot::orderPoints(Extent& extent) {
             if (std::isnan(x)) {
                 dropped = true;
             } else {
-                points.push_back({x, begin, end - begin});
                 extent.xLow = std::min(x, extent.xLow.value_or(x));
                 extent.xHigh = std::max(x, extent.xHigh.value_or(x));
+                bool blank = true;
                 for (std::size_t r = 0; r < results; ++r) {
                     const double y = std::strtod(next, &next);
-                    if (std::isfinite(y))
+                    if (std::isfinite(y)) {
                         extent.hasValue[file][r] = true;
+                        blank = false;
+                    }
                 }
+                points.push_back({x, begin, end - begin, blank});
             }
             begin = end;
         }
         const auto byX = [](const Point& a, const Point& b) { return a.x < b.x; };
-        if (!dropped && std::is_sorted(points.begin(), points.end(), byX))
+        if (!std::is_sorted(points.begin(), points.end(), byX)) {
+            std::stable_sort(points.begin(), points.end(), byX);
+            dropped = true; // the order changed: written anew
+        }
+        // A row left out makes a gap where nothing else is drawn at its x;
+        // beside a drawn row of the same x (rows of a table crossed with the
+        // range along x) it would only break the curve.
+        std::vector<bool> keep(points.size(), true);
+        for (std::size_t first = 0; first < points.size();) {
+            std::size_t last = first;
+            bool drawn = false;
+            for (; last < points.size() && points[last].x == points[first].x; ++last)
+                drawn = drawn || !points[last].blank;
+            for (std::size_t k = first; drawn && k < last; ++k) {
+                if (points[k].blank) {
+                    keep[k] = false;
+                    dropped = true;
+                }
+            }
+            first = last;
+        }
+        if (!dropped)
             continue;
-        std::stable_sort(points.begin(), points.end(), byX);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const Point& point : points)
-            out.write(text.data() + point.begin, static_cast<std::streamsize>(point.length));
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (keep[k])
+                out.write(text.data() + points[k].begin,
+                          static_cast<std::streamsize>(points[k].length));
+        }
         if (!out.flush())
             return "cannot write the plot's points";
     }

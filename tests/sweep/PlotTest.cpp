@@ -533,6 +533,13 @@ TEST(Plot, NoteCountsRowsThatCouldNotBeRead) {
     EXPECT_NE(drawn.script.find("6 of 9 rows drawn; 3 left out"), std::string::npos)
         << drawn.script;
     EXPECT_NE(drawn.script.find("3 rows: could not be read"), std::string::npos);
+    // The rows left out share their x with drawn rows: they break nothing.
+    ASSERT_EQ(drawn.panels.size(), 1u);
+    ASSERT_EQ(drawn.panels[0].clauses.size(), 1u);
+    std::vector<std::vector<double>> points = drawn.points(drawn.panels[0].clauses[0]);
+    ASSERT_EQ(points.size(), 6u);
+    for (const std::vector<double>& point : points)
+        EXPECT_FALSE(std::isnan(point.at(1))) << point.at(0);
 }
 
 // The README's sweep: R1 does not depend on the permeability, so its three
