@@ -24,6 +24,10 @@ struct Scratch {
     std::string unquoted;
     PressOutcome outcome;
     std::string number;
+    // The text of each --vary axis at its position, computed when the
+    // position changes.
+    std::vector<std::string> axisTexts;
+    std::vector<std::uint64_t> axisPositions;
 };
 
 thread_local Scratch scratch;
@@ -60,7 +64,11 @@ public:
           // A result holds digits, signs, E, NAN, INF and the decimal
           // separator: only a comma or a quote in CSV needs quoting.
           plainResults_(plan.outputFormat == TableFormat::tsv ||
-                        (plan.separator != ',' && plan.separator != '"')) {}
+                        (plan.separator != ',' && plan.separator != '"')) {
+        // The scratch outlives the plan: nothing of another plan's axes is kept.
+        scratch.axisTexts.resize(plan.grid.axisCount());
+        scratch.axisPositions.assign(plan.grid.axisCount(), kNoPosition);
+    }
 
     // One row for each combination of the block's grid range; `problem` set:
     // the record could not be read, nothing is pressed. `verbatim`, where not
@@ -72,16 +80,25 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kNoPosition = ~std::uint64_t{0};
+
     std::string_view entry(std::size_t k, std::span<const std::string_view> fields,
-                           std::uint64_t g) const {
+                           std::uint64_t g) {
         const EntrySource& source = plan_.entries[k];
         switch (source.kind) {
         case EntrySource::Kind::column:
             return source.index < fields.size() ? fields[source.index] : std::string_view{};
         case EntrySource::Kind::constant:
             return plan_.constants[source.index];
-        case EntrySource::Kind::axis:
-            return plan_.grid.axis(source.index)[plan_.grid.position(g, source.index)];
+        case EntrySource::Kind::axis: {
+            const std::uint64_t position = plan_.grid.position(g, source.index);
+            std::string& text = scratch.axisTexts[source.index];
+            if (scratch.axisPositions[source.index] != position) {
+                plan_.grid.text(source.index, position, text);
+                scratch.axisPositions[source.index] = position;
+            }
+            return text;
+        }
         }
         return {};
     }
@@ -235,6 +252,18 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     out.inputBytes = block.records && block.gridBegin == 0 ? block.records->size() : 0;
     RowWriter writer(plan, block, out);
 
+    if (block.overLimit) {
+        const std::string what = "the record is longer than " + std::to_string(plan.recordLimit) +
+                                 " bytes (--max-record)";
+        const Place& place = *block.overLimit;
+        if (block.gridBegin == 0)
+            out.diagnostics += *block.fileName + ":" + std::to_string(place.line) + ":" +
+                               std::to_string(place.column) + ": " + what + "\n";
+        out.unreadableRows = true;
+        writer.rows({}, "line " + std::to_string(place.line) + ", column " +
+                            std::to_string(place.column) + ": " + what);
+        return;
+    }
     if (!block.records) {
         writer.rows({}, {});
         return;

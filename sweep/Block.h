@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,10 @@ struct Block {
     std::uint64_t firstLine = 0;           // of the first record
     std::uint64_t gridBegin = 0;
     std::uint64_t gridEnd = 0;
+    // Set for a record longer than --max-record, which was not held: the
+    // block is that one record, unreadable, and this is its first byte
+    // past the limit.
+    std::optional<Place> overLimit = std::nullopt;
 };
 
 // The rows a plot leaves out, and why: only rows whose status is ok are

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace vantrel::sweep {
@@ -61,59 +63,124 @@ RangeOrError parseRange(std::string_view text, char separator) {
     return {range, {}};
 }
 
+namespace {
+
+// The exponent of `value` when it is ± a power of ten as its shortest text
+// writes it ("1e+20", "100", "0.001").
+std::optional<int> decade(double value) {
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    if (!written.starts_with("1e"))
+        return std::nullopt;
+    int exponent = 0;
+    const char* digits = written.data() + 2;
+    if (*digits == '+')
+        ++digits;
+    std::from_chars(digits, written.data() + written.size(), exponent);
+    return exponent;
+}
+
+double powerOfTen(int exponent) {
+    const std::string text = "1e" + std::to_string(exponent);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+double geometricValue(const Range& range, std::uint64_t index, std::uint64_t last) {
+    const double sign = range.from < 0 ? -1.0 : 1.0;
+    const std::optional<int> from = decade(range.from);
+    const std::optional<int> to = decade(range.to);
+    if (from && to) {
+        // The exponent from + (to - from) * index / last is whole exactly
+        // when last / gcd(|to - from|, last) divides the index.
+        const int span = *to - *from;
+        const std::uint64_t magnitude = static_cast<std::uint64_t>(span < 0 ? -span : span);
+        const std::uint64_t period = last / std::gcd(magnitude, last);
+        if (index % period == 0) {
+            const auto steps = static_cast<std::int64_t>(index / period); // at most |span|
+            const std::int64_t per = span / static_cast<std::int64_t>(last / period);
+            return sign * powerOfTen(*from + static_cast<int>(steps * per));
+        }
+        return sign *
+               std::pow(10.0, *from + static_cast<double>(span) *
+                                          (static_cast<double>(index) / static_cast<double>(last)));
+    }
+    const double logFrom = std::log(std::fabs(range.from));
+    const double logTo = std::log(std::fabs(range.to));
+    return sign * std::exp(logFrom + (logTo - logFrom) * static_cast<double>(index) /
+                                         static_cast<double>(last));
+}
+
+} // namespace
+
+double rangeValue(const Range& range, std::uint64_t index) {
+    if (index == 0 || range.count == 1)
+        return range.from;
+    if (index + 1 >= range.count)
+        return range.to;
+    const std::uint64_t last = range.count - 1;
+    if (range.geometric)
+        return geometricValue(range, index, last);
+    // Multiplying before dividing keeps whole steps whole: -2:16:19 gives 1,
+    // not 0.9999999999999998. Where that product overflows (ends near
+    // ±1e308), the interpolation of std::lerp, which cannot.
+    const double k = static_cast<double>(index);
+    const double n = static_cast<double>(last);
+    const double value = range.from + (range.to - range.from) * k / n;
+    return std::isfinite(value) ? value : std::lerp(range.from, range.to, k / n);
+}
+
 std::vector<double> rangeValues(const Range& range) {
     std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(range.count));
-    if (range.count == 1) {
-        values.push_back(range.from);
-        return values;
-    }
-    const double last = static_cast<double>(range.count - 1);
-    const double sign = range.from < 0 ? -1.0 : 1.0;
-    const double logFrom = range.geometric ? std::log(std::fabs(range.from)) : 0;
-    const double logTo = range.geometric ? std::log(std::fabs(range.to)) : 0;
-    for (std::uint64_t i = 0; i < range.count; ++i) {
-        if (i == 0) {
-            values.push_back(range.from);
-        } else if (i + 1 == range.count) {
-            values.push_back(range.to);
-        } else {
-            // Multiplying before dividing keeps whole steps whole: -2:16:19
-            // gives 1, not 0.9999999999999998.
-            const double k = static_cast<double>(i);
-            values.push_back(range.geometric
-                                 ? sign * std::exp(logFrom + (logTo - logFrom) * k / last)
-                                 : range.from + (range.to - range.from) * k / last);
-        }
-    }
+    for (std::uint64_t i = 0; i < range.count; ++i)
+        values.push_back(rangeValue(range, i));
     return values;
 }
 
-std::string shortestText(double value, char separator) {
+void shortestText(double value, char separator, std::string& out) {
     char text[64];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    std::string result(text, end);
+    out.assign(text, end);
     if (separator != '.') {
-        for (char& c : result) {
+        for (char& c : out) {
             if (c == '.')
                 c = separator;
         }
     }
-    return result;
 }
 
-std::optional<Grid> Grid::make(std::vector<std::vector<std::string>> axes) {
+std::string shortestText(double value, char separator) {
+    std::string out;
+    shortestText(value, separator, out);
+    return out;
+}
+
+std::optional<Grid> Grid::make(std::vector<Range> axes, char separator) {
     Grid grid;
+    grid.separator_ = separator;
     grid.strides_.assign(axes.size(), 1);
     for (std::size_t k = axes.size(); k-- > 0;) {
         grid.strides_[k] = grid.size_;
-        const std::uint64_t n = axes[k].size();
+        const std::uint64_t n = axes[k].count;
         if (n == 0 || grid.size_ > std::numeric_limits<std::uint64_t>::max() / n)
             return std::nullopt;
         grid.size_ *= n;
     }
     grid.axes_ = std::move(axes);
     return grid;
+}
+
+void Grid::text(std::size_t k, std::uint64_t position, std::string& out) const {
+    shortestText(rangeValue(axes_[k], position), separator_, out);
+}
+
+std::string Grid::text(std::size_t k, std::uint64_t position) const {
+    std::string out;
+    text(k, position, out);
+    return out;
 }
 
 } // namespace vantrel::sweep

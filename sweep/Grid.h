@@ -30,31 +30,43 @@ struct RangeOrError {
 };
 RangeOrError parseRange(std::string_view text, char separator);
 
-// The count values of the range as doubles, FROM and TO exactly.
+// Value `index` (from 0 to count - 1) of the range, computed from the index
+// alone: FROM and TO exactly; an even step that stays finite whatever the
+// ends; and, where both ends of a geometric range are powers of ten, each
+// whole power of ten on the way exactly (1:100:3:log is 1, 10, 100).
+double rangeValue(const Range& range, std::uint64_t index);
+
+// The count values of the range; for small ranges only.
 std::vector<double> rangeValues(const Range& range);
 
 // The shortest text that reads back to `value`, with `separator` for ".".
 std::string shortestText(double value, char separator);
+void shortestText(double value, char separator, std::string& out);
 
-// The combinations of several axes, the first one varying slowest.
+// The combinations of several ranges, the first one varying slowest. No
+// value is stored: each is computed when a row asks for it.
 class Grid {
 public:
-    // Each axis holds its values' texts. Fails (nothing) when the number of
-    // combinations would not fit in 64 bits.
-    static std::optional<Grid> make(std::vector<std::vector<std::string>> axes);
+    // Fails (nothing) when the number of combinations would not fit in 64
+    // bits.
+    static std::optional<Grid> make(std::vector<Range> axes, char separator);
 
     std::uint64_t size() const { return size_; }
     std::size_t axisCount() const { return axes_.size(); }
-    const std::vector<std::string>& axis(std::size_t k) const { return axes_[k]; }
+    std::uint64_t axisSize(std::size_t k) const { return axes_[k].count; }
     // The position on axis k of combination `index`.
-    std::size_t position(std::uint64_t index, std::size_t k) const {
-        return static_cast<std::size_t>(index / strides_[k] % axes_[k].size());
+    std::uint64_t position(std::uint64_t index, std::size_t k) const {
+        return index / strides_[k] % axes_[k].count;
     }
+    // The text of value `position` of axis k, into `out` (its storage reused).
+    void text(std::size_t k, std::uint64_t position, std::string& out) const;
+    std::string text(std::size_t k, std::uint64_t position) const;
 
 private:
-    std::vector<std::vector<std::string>> axes_;
+    std::vector<Range> axes_;
     std::vector<std::uint64_t> strides_;
     std::uint64_t size_ = 1;
+    char separator_ = '.';
 };
 
 } // namespace vantrel::sweep

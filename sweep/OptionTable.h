@@ -30,6 +30,7 @@ enum class OptionId {
     vary,
     decimalSeparator,
     threads,
+    maxRecord,
     plot,
     x,
     y,
@@ -47,7 +48,7 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 13> kOptions{{
+inline constexpr std::array<OptionSpec, 14> kOptions{{
     {OptionId::format, "format", 'f', "FORMAT", ArgumentKind::format,
      "read the input as FORMAT, tsv or csv (default: csv for a file name ending in .csv, else "
      "tsv)"},
@@ -64,6 +65,9 @@ inline constexpr std::array<OptionSpec, 13> kOptions{{
      "use the character C as the decimal separator of entries and results (default: .)"},
     {OptionId::threads, "threads", 'j', "N", ArgumentKind::number,
      "use N threads (default: one for each core)"},
+    {OptionId::maxRecord, "max-record", 0, "BYTES", ArgumentKind::number,
+     "read records of at most BYTES bytes, or with a suffix K, M or G that many KiB, MiB or GiB; "
+     "a longer record is a row that cannot be read (default: 64M)"},
     {OptionId::plot, "plot", 0, "FILE", ArgumentKind::file,
      "draw the results of --y against --x into FILE (.svg or .png)"},
     {OptionId::x, "x", 0, "NAME", ArgumentKind::quantity,

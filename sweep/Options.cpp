@@ -82,6 +82,39 @@ bool usableSeparator(std::string_view text) {
     return c > ' ' && c < 0x7F && !std::strchr("0123456789+-eE:", c);
 }
 
+// A limit this large is no limit on this machine's memory, and its doubling
+// cannot overflow.
+constexpr std::uint64_t kMostRecordBytes = std::uint64_t{1} << 40;
+
+// "N", "NK", "NM" or "NG": bytes, KiB, MiB or GiB.
+std::optional<std::uint64_t> byteCount(std::string_view text) {
+    unsigned shift = 0;
+    if (!text.empty()) {
+        switch (text.back()) {
+        case 'K':
+        case 'k':
+            shift = 10;
+            break;
+        case 'M':
+            shift = 20;
+            break;
+        case 'G':
+            shift = 30;
+            break;
+        default:
+            break;
+        }
+    }
+    if (shift)
+        text.remove_suffix(1);
+    std::uint64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        count > (kMostRecordBytes >> shift))
+        return std::nullopt;
+    return count << shift;
+}
+
 } // namespace
 
 Options parseOptions(std::span<const std::string> arguments) {
@@ -177,6 +210,15 @@ Options parseOptions(std::span<const std::string> arguments) {
             if (error != std::errc() || end != argument.data() + argument.size() ||
                 options.threads == 0 || options.threads > 1024)
                 fail(row, argument, "the number of threads must be a whole number from 1 to 1024");
+            break;
+        }
+        case OptionId::maxRecord: {
+            const std::optional<std::uint64_t> bytes = byteCount(argument);
+            if (!bytes || *bytes == 0 || *bytes > kMostRecordBytes)
+                fail(row, argument,
+                     "the record limit must be a whole number of bytes from 1 to 2^40, with an "
+                     "optional suffix K, M or G");
+            options.recordLimit = *bytes;
             break;
         }
         case OptionId::plot:
@@ -314,8 +356,9 @@ std::string helpText() {
     text += "\n\n"
             "Exit status: 0 when every row was read (a design that cannot be computed\n"
             "is a result), 1 when some row could not be read as a row, 2 on a usage\n"
-            "error, 3 when the system failed the run after its start (the plot\n"
-            "program among others).\n"
+            "error before any output, 3 when the system failed the run after its start\n"
+            "(reading, writing, memory, the plot program); an output file then keeps\n"
+            "its old contents.\n"
             "\n"
             "Report bugs to: <maintainers@vantrel.org>\n";
     return text;

@@ -7,6 +7,7 @@
 #include "sweep/TableFormat.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,7 +33,8 @@ struct Options {
     std::vector<SetOption> sets;
     std::vector<VaryOption> varies; // in the order given, the first varying slowest
     char separator = '.';
-    unsigned threads = 0; // 0: one for each core
+    unsigned threads = 0;                         // 0: one for each core
+    std::uint64_t recordLimit = 64 * 1024 * 1024; // --max-record, in bytes
     std::string plotPath;
     std::optional<std::size_t> plotX; // index into kInputQuantities
     std::vector<std::size_t> plotY;   // indices into kResultQuantities

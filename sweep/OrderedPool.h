@@ -1,8 +1,9 @@
 #pragma once
 
 // Worker threads that take blocks in order and hand back their outputs in
-// the same order, however long each one takes; at most `depth` blocks are in
-// flight, so memory stays flat however long the input is.
+// the same order, however long each one takes; at most `depth` blocks, and
+// about `budget` of their weight (the bytes they hold), are in flight, so
+// memory stays flat however long the input is.
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,11 +20,20 @@ namespace vantrel::sweep {
 
 template <typename Output> class OrderedPool {
 public:
-    // `consume` runs on the calling thread, in the order of submission.
-    OrderedPool(unsigned threads, std::size_t depth, std::function<void(Output&)> consume)
-        : depth_(depth), consume_(std::move(consume)) {
-        for (unsigned k = 0; k < threads; ++k)
-            workers_.emplace_back([this] { work(); });
+    // `consume` runs on the calling thread, in the order of submission. A
+    // thread the system cannot start is done without: started() tells how
+    // many run, and why the others do not.
+    OrderedPool(unsigned threads, std::size_t depth, std::size_t budget,
+                std::function<void(Output&)> consume)
+        : depth_(depth), budget_(budget), consume_(std::move(consume)) {
+        for (unsigned k = 0; k < threads; ++k) {
+            try {
+                workers_.emplace_back([this] { work(); });
+            } catch (const std::system_error& error) {
+                failure_ = error.code();
+                break;
+            }
+        }
     }
 
     ~OrderedPool() {
@@ -35,10 +46,14 @@ public:
             worker.join();
     }
 
+    unsigned started() const { return static_cast<unsigned>(workers_.size()); }
+    // Why a thread could not start; no error when all did.
+    std::error_code failure() const { return failure_; }
+
     OrderedPool(const OrderedPool&) = delete;
     OrderedPool& operator=(const OrderedPool&) = delete;
 
-    void submit(std::function<void(Output&)> job) {
+    void submit(std::function<void(Output&)> job, std::size_t weight = 0) {
         auto task = std::make_shared<std::packaged_task<std::unique_ptr<Output>()>>(
             [this, job = std::move(job)] {
                 std::unique_ptr<Output> out = reuse();
@@ -46,12 +61,14 @@ public:
                 return out;
             });
         inFlight_.push_back(task->get_future());
+        weights_.push_back(weight);
+        weight_ += weight;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back([task] { (*task)(); });
         }
         ready_.notify_one();
-        if (inFlight_.size() >= depth_)
+        while (inFlight_.size() >= depth_ || (weight_ > budget_ && !inFlight_.empty()))
             takeOne();
     }
 
@@ -63,8 +80,11 @@ public:
 
 private:
     void takeOne() {
-        std::unique_ptr<Output> out = inFlight_.front().get();
+        std::future<std::unique_ptr<Output>> next = std::move(inFlight_.front());
         inFlight_.pop_front();
+        weight_ -= weights_.front();
+        weights_.pop_front();
+        std::unique_ptr<Output> out = next.get();
         consume_(*out);
         std::lock_guard lock(mutex_);
         spare_.push_back(std::move(out));
@@ -96,8 +116,12 @@ private:
     }
 
     std::size_t depth_;
+    std::size_t budget_;
     std::function<void(Output&)> consume_;
     std::deque<std::future<std::unique_ptr<Output>>> inFlight_;
+    std::deque<std::size_t> weights_;
+    std::size_t weight_ = 0;
+    std::error_code failure_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> queue_;

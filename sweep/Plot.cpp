@@ -149,14 +149,14 @@ std::string placePicture(const std::string& picture, const std::string& target) 
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     int out = -1;
     std::string temporary;
-    std::unique_ptr<SignalCleanup> cleanup;
+    std::optional<RemovedOnSignal> cleanup;
     for (unsigned attempt = 0; out < 0 && attempt < 100; ++attempt) {
         temporary = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
                     std::to_string(attempt) + ".part";
         const SignalsHeld held;
         out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (out >= 0)
-            cleanup = std::make_unique<SignalCleanup>(SignalCleanup::Kind::file, temporary);
+            cleanup.emplace(temporary);
         else if (errno != EEXIST)
             return "cannot write " + target + ": " + std::strerror(errno);
     }
@@ -209,7 +209,12 @@ Plot::Plot(const RowPlan& plan) : plan_(plan) {
     {
         const SignalsHeld held;
         folder_ = temporaryFolder();
-        folderCleanup_ = std::make_unique<SignalCleanup>(SignalCleanup::Kind::folder, folder_);
+        try {
+            folderCleanup_.emplace(folder_, RemovedOnSignal::Kind::flatFolder);
+        } catch (...) {
+            ::rmdir(folder_.c_str());
+            throw;
+        }
     }
     for (std::size_t curve = 0; curve < plan.plot->curvesPerResult; ++curve) {
         const std::string path = folder_ + "/points" + std::to_string(curve) + ".txt";
@@ -349,7 +354,7 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
                         title += ", ";
                         title += kInputQuantities[plan_.axisQuantities[gridAxis]].name;
                         title += '=';
-                        title += plan_.grid.axis(gridAxis)[positions[k]];
+                        title += plan_.grid.text(gridAxis, positions[k]);
                     }
                     if (!extent.hasValue[curve][r])
                         title += ", no row drawn";
@@ -513,13 +518,13 @@ std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::millise
     std::string program = "gnuplot";
     std::vector<char*> argv{program.data(), const_cast<char*>(scriptPath.c_str()), nullptr};
     pid_t child = 0;
-    std::unique_ptr<SignalCleanup> childCleanup;
+    std::optional<EndedOnSignal> childCleanup;
     int spawned = 0;
     {
         const SignalsHeld held;
         spawned = posix_spawnp(&child, "gnuplot", &actions, &attributes, argv.data(), environ);
         if (spawned == 0)
-            childCleanup = std::make_unique<SignalCleanup>(child);
+            childCleanup.emplace(child);
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

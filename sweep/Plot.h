@@ -14,13 +14,14 @@
 // the note under the plot says how many were left out and why.
 
 #include "sweep/Block.h"
+#include "sweep/RemovedOnSignal.h"
 #include "sweep/RowPlan.h"
-#include "sweep/SignalCleanup.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ private:
 
     const RowPlan& plan_;
     std::string folder_;
-    std::unique_ptr<SignalCleanup> folderCleanup_;
+    std::optional<RemovedOnSignal> folderCleanup_;
     std::vector<std::string> dataPaths_;
     std::vector<std::FILE*> data_;
     std::uint64_t rows_ = 0;

@@ -25,6 +25,7 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
     // Where a quantity's column is, for the message that it is given twice.
     std::array<std::string, kQuantityCount> columnAt;
     plan.separator = options.separator;
+    plan.recordLimit = options.recordLimit;
     std::array<bool, kQuantityCount> given{};
 
     if (header) {
@@ -56,7 +57,7 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
         plan.entries[set.quantity] = {EntrySource::Kind::constant, k};
         plan.constants.push_back(set.text);
     }
-    std::vector<std::vector<std::string>> axes;
+    std::vector<Range> axes;
     for (std::size_t k = 0; k < options.varies.size(); ++k) {
         const VaryOption& vary = options.varies[k];
         if (given[vary.quantity])
@@ -66,12 +67,9 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
         given[vary.quantity] = true;
         plan.entries[vary.quantity] = {EntrySource::Kind::axis, k};
         plan.axisQuantities.push_back(vary.quantity);
-        std::vector<std::string> texts;
-        for (const double value : rangeValues(vary.range))
-            texts.push_back(shortestText(value, options.separator));
-        axes.push_back(std::move(texts));
+        axes.push_back(vary.range);
     }
-    std::optional<Grid> grid = Grid::make(std::move(axes));
+    std::optional<Grid> grid = Grid::make(std::move(axes), options.separator);
     if (!grid)
         throw UsageError("--vary: the ranges make more than 2^64 combinations");
     plan.grid = std::move(*grid);
@@ -100,34 +98,37 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
             const Range& range = options.varies[x.index].range;
             plot.logX = range.geometric && range.from > 0;
         }
+        std::uint64_t curves = 1;
         for (std::size_t axis = 0; axis < plan.grid.axisCount(); ++axis) {
             if (x.kind == EntrySource::Kind::axis && x.index == axis)
                 continue;
             plot.curveAxes.push_back(axis);
-            plot.curvesPerResult *= plan.grid.axis(axis).size();
+            curves *= plan.grid.axisSize(axis); // within 2^64: a part of the grid's size
         }
         constexpr std::size_t kMostCurves = 64;
-        if (plot.curvesPerResult * plot.results.size() > kMostCurves)
-            throw UsageError(
-                "--plot: " + std::to_string(plot.curvesPerResult * plot.results.size()) +
-                " curves, more than " + std::to_string(kMostCurves) +
-                " would fit one picture; vary fewer quantities or plot fewer results");
+        // Past the bound the count of one result's curves tells enough.
+        const std::uint64_t total = curves > kMostCurves ? curves : curves * plot.results.size();
+        if (total > kMostCurves)
+            throw UsageError("--plot: " + std::to_string(total) + " curves, more than " +
+                             std::to_string(kMostCurves) +
+                             " would fit one picture; vary fewer quantities or plot fewer results");
+        plot.curvesPerResult = static_cast<std::size_t>(curves);
         plan.plot = std::move(plot);
     }
     return plan;
 }
 
 std::size_t PlotPlan::curveOf(const Grid& grid, std::uint64_t combination) const {
-    std::size_t curve = 0;
+    std::uint64_t curve = 0;
     for (const std::size_t axis : curveAxes)
-        curve = curve * grid.axis(axis).size() + grid.position(combination, axis);
-    return curve;
+        curve = curve * grid.axisSize(axis) + grid.position(combination, axis);
+    return static_cast<std::size_t>(curve);
 }
 
 std::vector<std::size_t> PlotPlan::curvePositions(const Grid& grid, std::size_t curve) const {
     std::vector<std::size_t> positions(curveAxes.size());
     for (std::size_t a = curveAxes.size(); a-- > 0;) {
-        const std::size_t count = grid.axis(curveAxes[a]).size();
+        const auto count = static_cast<std::size_t>(grid.axisSize(curveAxes[a]));
         positions[a] = curve % count;
         curve /= count;
     }

@@ -47,7 +47,8 @@ struct PlotPlan {
 struct RowPlan {
     TableFormat outputFormat = TableFormat::tsv;
     char separator = '.';
-    std::size_t columnCount = 0; // of the input table; 0 without one
+    std::uint64_t recordLimit = 0; // --max-record
+    std::size_t columnCount = 0;   // of the input table; 0 without one
     std::array<EntrySource, kQuantityCount> entries{};
     std::vector<std::string> constants;      // the --set texts
     Grid grid;                               // the --vary axes' texts

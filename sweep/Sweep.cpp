@@ -6,19 +6,28 @@
 #include "sweep/OrderedPool.h"
 #include "sweep/Plot.h"
 #include "sweep/Progress.h"
+#include "sweep/RemovedOnSignal.h"
 #include "sweep/RowPlan.h"
 #include "sweep/TableReader.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,6 +50,14 @@ void writeAll(int fd, std::string_view data, const std::string& what) {
     }
 }
 
+// One line of standard error, the last thing the run says.
+void say(int fd, std::string_view message) {
+    std::string line = "vantrel-sweep: ";
+    line += message;
+    line += '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+}
+
 unsigned availableCores() {
     cpu_set_t set;
     if (::sched_getaffinity(0, sizeof set, &set) == 0)
@@ -48,10 +65,20 @@ unsigned availableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The input tables and the header they share.
+// Each input in order; only one is open at a time, besides those that
+// cannot be opened again (pipes) once their header has been read.
+struct Input {
+    std::string name; // for messages
+    std::string path; // "-": standard input
+    TableFormat format;
+    std::unique_ptr<TableReader> reader; // null while closed
+};
+
 struct Inputs {
-    std::vector<std::unique_ptr<TableReader>> readers;
+    std::vector<Input> list;
     std::optional<std::vector<std::string>> header;
+    std::vector<std::string> headerPlaces; // of the first input
+    std::uint64_t totalBytes = 0;          // of the regular files
 };
 
 // A table is read unless the options give every quantity and name no file.
@@ -64,83 +91,181 @@ bool readsTable(const Options& options) {
     return !options.files.empty() || !std::all_of(given.begin(), given.end(), std::identity());
 }
 
-// Opens the tables and reads their headers: every header is read before the
-// first row is written, so that a file that does not fit is reported before
-// any output.
-Inputs openInputs(const Options& options, const Streams& streams) {
+// An output that is one of the inputs would overwrite the table while it is
+// read (with -o) or read its own rows forever (standard output appended to
+// an input): refused before anything is read.
+void refuseInputAsOutput(const Options& options, const Streams& streams) {
+    struct stat output {};
+    const bool named = !options.outputPath.empty();
+    if (named ? ::stat(options.outputPath.c_str(), &output) != 0
+              : ::fstat(streams.out, &output) != 0 || !S_ISREG(output.st_mode))
+        return;
+    const std::vector<std::string> names =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& name : names) {
+        struct stat input {};
+        if (name == "-" ? ::fstat(streams.in, &input) != 0 : ::stat(name.c_str(), &input) != 0)
+            continue;
+        if (input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+            throw UsageError((name == "-" ? std::string("(standard input)") : name) +
+                             ": the input is also the output (" +
+                             (named ? "-o " + options.outputPath : std::string("standard output")) +
+                             "); write the table to another file");
+    }
+}
+
+std::unique_ptr<TableReader> openReader(const Input& input, const Options& options,
+                                        const Streams& streams) {
+    if (input.path == "-")
+        return std::make_unique<TableReader>(input.name, streams.in, false, input.format,
+                                             options.recordLimit);
+    const int fd = ::open(input.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw UsageError(input.name + ": cannot open: " + std::strerror(errno));
+    return std::make_unique<TableReader>(input.name, fd, true, input.format, options.recordLimit);
+}
+
+// Reads every header before the first row is written, so that a file that
+// does not fit is reported before any output. Files are opened one at a
+// time; a regular file after the first is closed again until its turn.
+Inputs readHeaders(const Options& options, const Streams& streams) {
     Inputs inputs;
     if (!readsTable(options))
         return inputs;
     const std::vector<std::string> names =
         options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    inputs.list.reserve(names.size());
     for (const std::string& name : names) {
-        const TableFormat format = options.inputFormat.value_or(formatOfFileName(name));
-        if (name == "-") {
-            inputs.readers.push_back(
-                std::make_unique<TableReader>("(standard input)", streams.in, false, format));
-        } else {
-            const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                throw UsageError(name + ": cannot open: " + std::strerror(errno));
-            inputs.readers.push_back(std::make_unique<TableReader>(name, fd, true, format));
-        }
-    }
-    for (const std::unique_ptr<TableReader>& reader : inputs.readers) {
+        Input& input = inputs.list.emplace_back();
+        input.name = name == "-" ? "(standard input)" : name;
+        input.path = name;
+        input.format = options.inputFormat.value_or(formatOfFileName(name));
+        input.reader = openReader(input, options, streams);
         std::vector<std::string> header;
         try {
-            header = reader->header();
+            header = input.reader->header();
         } catch (const SystemError& error) {
-            // Before any output, a file that cannot be read is the caller's
-            // to fix: a usage error, like one that cannot be opened.
-            throw UsageError(error.what());
+            throw UsageError(error.what()); // before any output
         }
-        if (!inputs.header)
+        inputs.totalBytes += input.reader->size();
+        if (!inputs.header) {
             inputs.header = std::move(header);
-        else if (header != *inputs.header)
-            throw UsageError(reader->name() + ":1:1: the header differs from the one of " +
-                             inputs.readers.front()->name());
+            inputs.headerPlaces = input.reader->headerPlaces();
+            continue;
+        }
+        if (header != *inputs.header)
+            throw UsageError(input.name + ":1:1: the header differs from the one of " +
+                             inputs.list.front().name);
+        if (input.reader->regular() && input.path != "-")
+            input.reader.reset();
     }
     return inputs;
 }
 
 RowPlan planRows(const Options& options, const Inputs& inputs) {
-    const TableReader* first = inputs.readers.empty() ? nullptr : inputs.readers.front().get();
+    const Input* first = inputs.list.empty() ? nullptr : &inputs.list.front();
     RowPlan plan = makeRowPlan(options, inputs.header ? &*inputs.header : nullptr,
-                               first ? first->name() : std::string(),
-                               first ? first->headerPlaces() : std::vector<std::string>());
+                               first ? first->name : std::string(), inputs.headerPlaces);
     plan.outputFormat = options.outputFormat.value_or(
-        first                                                      ? first->format()
+        first                                                      ? first->format
         : formatOfFileName(options.outputPath) == TableFormat::csv ? TableFormat::csv
                                                                    : TableFormat::tsv);
     return plan;
 }
 
-// Where the table goes: standard output, or the file of -o.
+// Where the table goes: standard output, or the file of -o. A regular file
+// (or a new one) is written under a temporary name in its folder and takes
+// the name only when finished, so that a failure or a signal leaves an
+// existing file as it was; anything else (a device, a FIFO) is written
+// directly.
 class Output {
 public:
-    Output(const Options& options, const Streams& streams)
-        : fd_(streams.out),
-          name_(options.outputPath.empty() ? "standard output" : options.outputPath) {
-        if (options.outputPath.empty())
+    Output(const std::string& path, int standardOutput)
+        : fd_(standardOutput), name_(path.empty() ? "standard output" : path) {
+        if (path.empty())
             return;
-        fd_ = ::open(options.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        struct stat info {};
+        const bool exists = ::stat(path.c_str(), &info) == 0;
+        if (exists && !S_ISREG(info.st_mode)) {
+            fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd_ < 0)
+                throw UsageError(path + ": cannot write: " + std::strerror(errno));
+            owned_ = true;
+            return;
+        }
+        // Through a symbolic link, the file it names is replaced, not the link.
+        target_ = path;
+        if (char* real = exists ? ::realpath(path.c_str(), nullptr) : nullptr) {
+            target_ = real;
+            std::free(real);
+        }
+        const std::size_t slash = target_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+        std::string temporary = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+        // No signal between the file's making and its registration.
+        sigset_t ending, old;
+        ::sigemptyset(&ending);
+        for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM})
+            ::sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+        fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+        const int error = errno;
+        if (fd_ >= 0) {
+            owned_ = true;
+            try {
+                guard_.emplace(temporary);
+            } catch (...) {
+                ::close(fd_);
+                ::unlink(temporary.c_str());
+                ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+                throw;
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (fd_ < 0)
-            throw UsageError(options.outputPath + ": cannot write: " + std::strerror(errno));
-        owned_ = true;
+            throw UsageError(path + ": cannot write in " + folder + ": " + std::strerror(error));
+        // The mode an existing file has, or the one a new file would get.
+        if (exists) {
+            [[maybe_unused]] const int owner = ::fchown(fd_, info.st_uid, info.st_gid);
+            ::fchmod(fd_, info.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd_, 0666 & ~mask);
+        }
     }
     ~Output() {
         if (owned_)
             ::close(fd_);
+        if (guard_)
+            ::unlink(guard_->path().c_str());
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     void write(std::string_view data) { writeAll(fd_, data, name_); }
 
+    // Everything is written: the file takes its name.
+    void finish() {
+        if (!owned_)
+            return;
+        owned_ = false;
+        if (::close(fd_) != 0)
+            throw SystemError(name_ + ": " + std::strerror(errno));
+        if (!guard_)
+            return;
+        if (::rename(guard_->path().c_str(), target_.c_str()) != 0)
+            throw SystemError(name_ + ": cannot replace it: " + std::strerror(errno));
+        guard_.reset();
+    }
+
 private:
     int fd_;
     bool owned_ = false;
     std::string name_;
+    std::string target_;
+    std::optional<RemovedOnSignal> guard_; // the temporary file
 };
 
 // Takes each block's output in order: its rows to the output, its messages
@@ -161,7 +286,7 @@ public:
                 lines += rest.substr(0, end);
                 rest.remove_prefix(end);
             }
-            writeAll(streams_.err, lines, "standard error");
+            warn(lines);
         }
         if (plot_)
             plot_->append(block);
@@ -170,6 +295,9 @@ public:
         unreadable_ = unreadable_ || block.unreadableRows;
         progress_.update(rows_, bytes_);
     }
+
+    // Lines for standard error, each ending in a line end.
+    void warn(std::string_view lines) { writeAll(streams_.err, lines, "standard error"); }
 
     bool unreadable() const { return unreadable_; }
 
@@ -183,20 +311,36 @@ private:
     bool unreadable_ = false;
 };
 
-// Cuts the work into blocks (the grid's combinations for each block of
+// Cuts the work into blocks (the grid's combinations for each piece of
 // records, or the grid alone) and processes them on `threads` threads,
-// handing their outputs to `sink` in order.
-void makeRows(const RowPlan& plan, Inputs& inputs, unsigned threads, Sink& sink) {
+// handing their outputs to `sink` in order. `reading` names what is being
+// read, for a failure of the system's.
+void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const Streams& streams,
+              unsigned threads, Sink& sink, std::string& reading) {
     const auto take = [&sink](BlockOutput& block) { sink.take(block); };
+    // About one record limit of blocks in flight for each thread.
+    const std::size_t budget = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::uint64_t{threads} * options.recordLimit, SIZE_MAX / 2));
     std::optional<OrderedPool<BlockOutput>> pool;
-    if (threads > 1)
-        pool.emplace(threads, 2 * std::size_t{threads} + 2, take);
+    if (threads > 1) {
+        pool.emplace(threads, 2 * std::size_t{threads} + 2, budget, take);
+        if (pool->started() < threads) {
+            const unsigned started = pool->started();
+            sink.warn("vantrel-sweep: warning: " + std::to_string(started) + " of " +
+                      std::to_string(threads) + " threads started (" + pool->failure().message() +
+                      "); going on with " +
+                      (started ? std::to_string(started) : std::string("the calling thread")) +
+                      "\n");
+            if (started == 0)
+                pool.reset();
+        }
+    }
     BlockOutput alone;
-    const auto run = [&](Block block) {
+    const auto run = [&](Block block, std::size_t weight) {
         if (pool) {
-            pool->submit([&plan, block = std::move(block)](BlockOutput& output) {
-                processBlock(plan, block, output);
-            });
+            pool->submit([&plan, block = std::move(block)](
+                             BlockOutput& output) { processBlock(plan, block, output); },
+                         weight);
         } else {
             processBlock(plan, block, alone);
             take(alone);
@@ -204,47 +348,77 @@ void makeRows(const RowPlan& plan, Inputs& inputs, unsigned threads, Sink& sink)
     };
 
     const std::uint64_t gridSize = plan.grid.size();
-    if (inputs.readers.empty()) {
+    if (inputs.list.empty()) {
+        reading = "the rows of --set and --vary";
         for (std::uint64_t g = 0; g < gridSize; g += kRowsPerBlock)
-            run({nullptr, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)});
-    } else {
-        const std::uint64_t records = std::max<std::uint64_t>(1, kRowsPerBlock / gridSize);
-        for (const std::unique_ptr<TableReader>& reader : inputs.readers) {
-            std::uint64_t firstLine = 0;
-            while (std::shared_ptr<const std::string> block = reader->next(records, firstLine)) {
-                for (std::uint64_t g = 0; g < gridSize; g += kRowsPerBlock)
-                    run({block, reader->format(), &reader->name(), firstLine, g,
-                         std::min(gridSize, g + kRowsPerBlock)});
+            run({nullptr, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)},
+                0);
+        if (pool)
+            pool->drain();
+        return;
+    }
+    const std::uint64_t records = std::max<std::uint64_t>(1, kRowsPerBlock / gridSize);
+    for (Input& input : inputs.list) {
+        reading = input.name;
+        if (!input.reader) {
+            try {
+                input.reader = openReader(input, options, streams);
+            } catch (const UsageError& error) {
+                throw SystemError(error.what());
+            }
+            if (input.reader->header() != *inputs.header)
+                throw SystemError(input.name + ": the header changed while the sweep ran");
+        }
+        while (std::optional<RecordPiece> piece = input.reader->next(records)) {
+            // A long record crossed with the grid is cut into fewer rows a
+            // block, so that a block's output stays about a block's size.
+            const std::size_t bytes = piece->records ? piece->records->size() : 0;
+            const std::uint64_t step = std::clamp<std::uint64_t>(
+                4 * kBlockBytes / std::max<std::size_t>(1, bytes), 1, kRowsPerBlock);
+            for (std::uint64_t g = 0; g < gridSize; g += step) {
+                const std::uint64_t end = std::min(gridSize, g + step);
+                run({piece->records, input.format, &input.name, piece->firstLine, g, end,
+                     piece->overLimit},
+                    static_cast<std::size_t>(bytes * (end - g)));
             }
         }
+        input.reader.reset(); // closed before the next is opened
     }
     if (pool)
         pool->drain();
 }
 
 int sweep(const Options& options, const Streams& streams) {
-    Inputs inputs = openInputs(options, streams);
+    if (readsTable(options))
+        refuseInputAsOutput(options, streams);
+    Inputs inputs = readHeaders(options, streams);
     const RowPlan plan = planRows(options, inputs);
     std::optional<Plot> plot;
     if (plan.plot)
         plot.emplace(plan);
-    Output output(options, streams);
-    output.write(outputHeader(plan, inputs.header ? &*inputs.header : nullptr));
-
-    std::uint64_t totalBytes = 0;
-    for (const std::unique_ptr<TableReader>& reader : inputs.readers)
-        totalBytes += reader->size();
-    Progress progress(streams.err, streams.errIsTerminal, streams.progressDelay,
-                      inputs.readers.empty() ? plan.grid.size() : 0, totalBytes);
-    Sink sink(output, streams, plot ? &*plot : nullptr, progress);
-    makeRows(plan, inputs, options.threads ? options.threads : availableCores(), sink);
-
-    if (plot) {
-        const std::string problem = plot->draw(options.plotPath, options.plotTimeout);
-        if (!problem.empty())
-            throw SystemError("--plot " + options.plotPath + ": " + problem);
+    Output output(options.outputPath, streams.out);
+    std::string reading = options.outputPath.empty() ? "standard output" : options.outputPath;
+    try {
+        output.write(outputHeader(plan, inputs.header ? &*inputs.header : nullptr));
+        Progress progress(streams.err, streams.errIsTerminal, streams.progressDelay,
+                          inputs.list.empty() ? plan.grid.size() : 0, inputs.totalBytes);
+        Sink sink(output, streams, plot ? &*plot : nullptr, progress);
+        makeRows(plan, inputs, options, streams,
+                 options.threads ? options.threads : availableCores(), sink, reading);
+        output.finish();
+        if (plot) {
+            const std::string problem = plot->draw(options.plotPath, options.plotTimeout);
+            if (!problem.empty())
+                throw SystemError("--plot " + options.plotPath + ": " + problem);
+        }
+        return sink.unreadable() ? kUnreadableRow : kEveryRowRead;
+    } catch (const std::bad_alloc&) {
+        throw SystemError(reading + ": " + std::strerror(ENOMEM));
+    } catch (const std::length_error&) {
+        throw SystemError(reading + ": " + std::strerror(ENOMEM));
+    } catch (const std::system_error& error) {
+        throw SystemError(reading + ": " + error.code().message());
     }
-    return sink.unreadable() ? kUnreadableRow : kEveryRowRead;
 }
 
 } // namespace
@@ -261,14 +435,22 @@ int runSweep(std::span<const std::string> arguments, const Streams& streams) {
             return kEveryRowRead;
         }
         return sweep(options, streams);
-    } catch (const SystemError& error) {
-        const std::string line = std::string("vantrel-sweep: ") + error.what() + "\n";
-        [[maybe_unused]] const ssize_t written = ::write(streams.err, line.data(), line.size());
-        return kSystemFailure;
-    } catch (const std::exception& error) {
-        const std::string line = std::string("vantrel-sweep: ") + error.what() + "\n";
-        [[maybe_unused]] const ssize_t written = ::write(streams.err, line.data(), line.size());
+    } catch (const UsageError& error) {
+        say(streams.err, error.what());
         return kUsage;
+    } catch (const SystemError& error) {
+        say(streams.err, error.what());
+        return kSystemFailure;
+    } catch (const std::bad_alloc&) {
+        say(streams.err, std::strerror(ENOMEM));
+        return kSystemFailure;
+    } catch (const std::system_error& error) {
+        say(streams.err, error.code().message());
+        return kSystemFailure;
+    } catch (const std::exception&) {
+        // A library's own text would mean nothing to the user.
+        say(streams.err, "internal error: please report it");
+        return kSystemFailure;
     }
 }
 

@@ -191,12 +191,62 @@ RecordProblem splitRecord(TableFormat format, std::string_view record,
     return splitCsv(record, fields, scratch, starts);
 }
 
+std::optional<std::size_t> RecordEndScanner::scan(std::string_view piece) {
+    if (format_ == TableFormat::tsv) {
+        const void* newline = std::memchr(piece.data(), '\n', piece.size());
+        if (!newline)
+            return std::nullopt;
+        return static_cast<std::size_t>(static_cast<const char*>(newline) - piece.data()) + 1;
+    }
+    // The states of csvRecordLength, one byte at a time.
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (quoted_) {
+            if (quoteSeen_) {
+                quoteSeen_ = false;
+                if (c == '"')
+                    continue; // a doubled quote
+                quoted_ = false;
+                fieldStart_ = false;
+            } else {
+                quoteSeen_ = c == '"';
+                continue;
+            }
+        } else if (fieldStart_ && c == '"') {
+            quoted_ = true;
+            continue;
+        }
+        if (c == '\n')
+            return i + 1;
+        fieldStart_ = c == ',';
+    }
+    return std::nullopt;
+}
+
 Place placeOf(std::string_view record, std::size_t offset, std::uint64_t line) {
     const std::string_view before = record.substr(0, offset);
     const std::size_t lastNewline = before.rfind('\n');
     const std::size_t lineStart = lastNewline == std::string_view::npos ? 0 : lastNewline + 1;
     return {line + static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n')),
             offset - lineStart + 1};
+}
+
+std::vector<Place> placesOf(std::string_view record, const std::vector<std::size_t>& offsets,
+                            std::uint64_t line) {
+    std::vector<Place> places;
+    places.reserve(offsets.size());
+    std::size_t at = 0;
+    std::size_t lineStart = 0;
+    for (const std::size_t offset : offsets) {
+        for (; at < offset; ++at) {
+            if (record[at] == '\n') {
+                ++line;
+                lineStart = at + 1;
+            }
+        }
+        places.push_back({line, offset - lineStart + 1});
+    }
+    return places;
 }
 
 namespace {

@@ -32,6 +32,22 @@ TableFormat formatOfFileName(std::string_view path);
 // rest is one record even without a terminator, and inside an open quote.
 std::optional<std::size_t> recordLength(TableFormat format, std::string_view data, bool atEnd);
 
+// Finds where a record ends when it arrives in pieces and only its state is
+// kept: the same end as recordLength, for a record too long to be held.
+class RecordEndScanner {
+public:
+    explicit RecordEndScanner(TableFormat format) : format_(format) {}
+    // The offset just past the record's end in `piece`, or nothing when the
+    // record goes on after it.
+    std::optional<std::size_t> scan(std::string_view piece);
+
+private:
+    TableFormat format_;
+    bool fieldStart_ = true;
+    bool quoted_ = false;
+    bool quoteSeen_ = false; // inside quotes, the last byte was a quote
+};
+
 // Why a record could not be read as one; `offset` is from the record's start.
 struct RecordProblem {
     std::size_t offset = 0;
@@ -53,6 +69,10 @@ struct Place {
     std::uint64_t column;
 };
 Place placeOf(std::string_view record, std::size_t offset, std::uint64_t line);
+// The places of several offsets, in increasing order, in one pass over the
+// record.
+std::vector<Place> placesOf(std::string_view record, const std::vector<std::size_t>& offsets,
+                            std::uint64_t line);
 
 // Appends `field` to `out` as the format writes it.
 void appendField(TableFormat format, std::string_view field, std::string& out);

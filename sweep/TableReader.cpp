@@ -8,16 +8,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <limits>
 #include <string_view>
 
 namespace vantrel::sweep {
 
-TableReader::TableReader(std::string name, int fd, bool owned, TableFormat format)
-    : name_(std::move(name)), fd_(fd), owned_(owned), format_(format) {
+namespace {
+
+std::uint64_t newlines(std::string_view text) {
+    return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+TableReader::TableReader(std::string name, int fd, bool owned, TableFormat format,
+                         std::uint64_t recordLimit)
+    : name_(std::move(name)), fd_(fd), owned_(owned), format_(format),
+      limit_(static_cast<std::size_t>(
+          std::min<std::uint64_t>(recordLimit, std::numeric_limits<std::size_t>::max() / 4))) {
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+        regular_ = true;
         size_ = static_cast<std::uint64_t>(info.st_size);
+    }
 }
 
 TableReader::~TableReader() {
@@ -26,12 +39,18 @@ TableReader::~TableReader() {
 }
 
 std::vector<std::string> TableReader::header() {
-    fill(kBlockBytes);
-    if (buffer_.starts_with("\xEF\xBB\xBF"))
-        start_ = 3; // a byte-order mark says nothing here
+    fill(std::min(kBlockBytes, limit_));
+    if (available().starts_with("\xEF\xBB\xBF"))
+        start_ += 3; // a byte-order mark says nothing here
     std::optional<std::size_t> length;
-    while (!(length = recordLength(format_, available(), eof_)) && !eof_)
-        fill(std::max(2 * available().size(), kBlockBytes));
+    while (!(length = recordLength(format_, available(), eof_)) && !eof_ &&
+           available().size() < limit_)
+        fill(std::min(std::max(2 * available().size(), kBlockBytes), limit_));
+    if (length && *length > limit_)
+        length.reset();
+    if (!length && !available().empty())
+        throw UsageError(name_ + ":1:1: the header is longer than " + std::to_string(limit_) +
+                         " bytes (--max-record)");
     if (!length)
         throw UsageError(name_ + ":1:1: the input is empty; its first row must be the header");
     const std::string_view record = available().substr(0, *length);
@@ -47,60 +66,90 @@ std::vector<std::string> TableReader::header() {
     }
     std::vector<std::string> names(fields.begin(), fields.end());
     places_.clear();
-    for (const std::size_t start : starts) {
-        const Place place = placeOf(record, start, 1);
+    for (const Place& place : placesOf(record, starts, 1))
         places_.push_back(std::to_string(place.line) + ":" + std::to_string(place.column));
-    }
     start_ += *length;
-    line_ += static_cast<std::uint64_t>(std::count(record.begin(), record.end(), '\n'));
+    line_ += newlines(record);
     return names;
 }
 
-std::shared_ptr<const std::string> TableReader::next(std::uint64_t records,
-                                                     std::uint64_t& firstLine) {
+std::optional<RecordPiece> TableReader::next(std::uint64_t records) {
     for (;;) {
         fill(kBlockBytes);
         const std::string_view data = available();
         std::size_t taken = 0;
         std::uint64_t count = 0;
+        std::optional<std::size_t> length;
         while (count < records && taken < kBlockBytes) {
-            const std::optional<std::size_t> length =
-                recordLength(format_, data.substr(taken), eof_);
-            if (!length)
+            length = recordLength(format_, data.substr(taken), eof_);
+            if (!length || *length > limit_)
                 break;
             taken += *length;
             ++count;
         }
-        if (count == 0) {
-            if (eof_)
-                return nullptr;
-            fill(std::max(2 * data.size(), kBlockBytes)); // a record longer than the buffer
+        if (count > 0) {
+            RecordPiece piece{std::make_shared<const std::string>(data.substr(0, taken)), line_,
+                              std::nullopt};
+            line_ += newlines(*piece.records);
+            start_ += taken;
+            return piece;
+        }
+        if (data.empty() && eof_)
+            return std::nullopt;
+        if (!length && data.size() < limit_ && !eof_) {
+            // A record longer than the buffer, not yet than the limit.
+            fill(std::min(std::max(2 * data.size(), kBlockBytes), limit_));
             continue;
         }
-        auto block = std::make_shared<const std::string>(data.substr(0, taken));
-        firstLine = line_;
-        line_ += static_cast<std::uint64_t>(std::count(block->begin(), block->end(), '\n'));
-        start_ += taken;
-        return block;
+        // The first record runs past the limit: it is told, not held.
+        RecordPiece piece{nullptr, line_, placeOf(data, limit_, line_)};
+        if (length) {
+            line_ += newlines(data.substr(0, *length));
+            start_ += *length;
+        } else {
+            skipRecord(data.size());
+        }
+        return piece;
+    }
+}
+
+void TableReader::skipRecord(std::size_t held) {
+    RecordEndScanner scanner(format_);
+    for (;;) {
+        const std::string_view data = available().substr(0, held);
+        const std::optional<std::size_t> end = scanner.scan(data);
+        const std::size_t dropped = end.value_or(data.size());
+        line_ += newlines(data.substr(0, dropped));
+        start_ += dropped;
+        if (end || eof_)
+            return;
+        fill(kBlockBytes);
+        held = available().size();
+        if (held == 0)
+            return;
     }
 }
 
 void TableReader::fill(std::size_t want) {
-    if (available().size() >= want || eof_)
+    if (end_ - start_ >= want || eof_)
         return;
-    buffer_.erase(0, start_);
-    start_ = 0;
-    while (buffer_.size() < want && !eof_) {
-        const std::size_t old = buffer_.size();
-        buffer_.resize(std::max(want, old + 64 * 1024));
-        const ssize_t got = ::read(fd_, buffer_.data() + old, buffer_.size() - old);
+    // What is held moves to the front; the buffer grows only to what is
+    // wanted, once, so that reading a long record costs what its bytes do.
+    if (start_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+    }
+    if (buffer_.size() < want)
+        buffer_.resize(want);
+    while (end_ < want && !eof_) {
+        const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (got < 0) {
-            buffer_.resize(old);
             if (errno == EINTR)
                 continue;
             throw SystemError(name_ + ": cannot read: " + std::strerror(errno));
         }
-        buffer_.resize(old + static_cast<std::size_t>(got));
+        end_ += static_cast<std::size_t>(got);
         eof_ = got == 0;
     }
 }

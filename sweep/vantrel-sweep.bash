@@ -45,7 +45,7 @@ _vantrel_sweep()
             COMPREPLY=($(compgen -P "$chosen" -W "$results" -- "${cur##*,}"))
             return
             ;;
-        -j | --threads | --decimal-separator | --plot-timeout)
+        -j | --threads | --decimal-separator | --max-record | --plot-timeout)
             return
             ;;
     esac
@@ -54,8 +54,8 @@ _vantrel_sweep()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--format --output --output-format --set --vary
-            --decimal-separator --threads --plot --x --y --plot-timeout --help
-            --version' -- "$cur"))
+            --decimal-separator --threads --max-record --plot --x --y --plot-timeout
+            --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

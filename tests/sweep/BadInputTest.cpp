@@ -265,6 +265,55 @@ std::vector<Case> cases() {
          "vantrel-sweep: --decimal-separator '5': the separator must be one printable ASCII "
          "character other than a digit, +, -, e, E and :\n",
          0},
+        // A record over --max-record is not held: its row is unreadable, named
+        // where it passes the limit, and the rows after it go on.
+        {"RecordOverTheLimit",
+         {"--max-record", "400"},
+         kHeader + "\n" + rowWith(17, std::string(600, 'x')) + "\n" + kRow + "\n",
+         1,
+         "vantrel-sweep: (standard input):2:401: the record is longer than 400 bytes "
+         "(--max-record)\n",
+         3,
+         "line 2, column 401: the record is longer than 400 bytes (--max-record)",
+         std::nullopt,
+         "ok"},
+        {"RecordOverTheLimitInKiB",
+         {"--max-record", "1K"},
+         kHeader + "\n" + rowWith(17, std::string(2000, 'x')) + "\n" + kRow + "\n",
+         1,
+         "vantrel-sweep: (standard input):2:1025: the record is longer than 1024 bytes "
+         "(--max-record)\n",
+         3,
+         "line 2, column 1025: the record is longer than 1024 bytes (--max-record)",
+         std::nullopt,
+         "ok"},
+        // A stray quote makes the rest of the input one record, which the
+        // limit cuts off instead of holding it all.
+        {"QuoteNeverClosedPastTheLimit",
+         {"--format", "csv", "--max-record", "400"},
+         csv(kHeader) + "\n" + csv(kRow) + "\n\"" + std::string(300, 'x') + "\n" + csv(kRow) +
+             "\n" + csv(kRow) + "\n",
+         1,
+         "vantrel-sweep: (standard input):5:43: the record is longer than 400 bytes "
+         "(--max-record)\n",
+         3,
+         "ok",
+         std::nullopt,
+         "line 5, column 43: the record is longer than 400 bytes (--max-record)"},
+        {"HeaderOverTheLimit",
+         {"--max-record", "100"},
+         kTable,
+         2,
+         "vantrel-sweep: (standard input):1:1: the header is longer than 100 bytes "
+         "(--max-record)\n",
+         0},
+        {"RecordLimitNotABytesCount",
+         {"--max-record", "12Q"},
+         kTable,
+         2,
+         "vantrel-sweep: --max-record '12Q': the record limit must be a whole number of bytes "
+         "from 1 to 2^40, with an optional suffix K, M or G\n",
+         0},
     };
 }
 

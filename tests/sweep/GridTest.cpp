@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::test {
@@ -49,6 +52,45 @@ TEST(Grid, GeometricValuesAreEvenOnALogScale) {
     EXPECT_NEAR(std::strtod(values[1].c_str(), nullptr), 10, 1e-12);
     EXPECT_NEAR(std::strtod(values[2].c_str(), nullptr), 100, 1e-11);
     EXPECT_EQ(texts("-1:-100:3:log")[1].substr(0, 3), "-10");
+}
+
+// Ends near the largest double: the step stays finite, 0 where it belongs.
+TEST(Grid, EvenRangesNeverOverflow) {
+    EXPECT_EQ(texts("1e308:-1e308:3"), (std::vector<std::string>{"1e+308", "0", "-1e+308"}));
+    EXPECT_EQ(texts("-1.7e308:1.7e308:5")[2], "0");
+    for (const std::string& text : texts("0:1.7e308:7")) {
+        const double value = std::strtod(text.c_str(), nullptr);
+        EXPECT_TRUE(std::isfinite(value) && value >= 0) << text;
+    }
+}
+
+// Between powers of ten each power of ten on the way is exact; the other
+// values stay the shortest texts of their doubles.
+TEST(Grid, GeometricRangesPassEachPowerOfTenExactly) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"1:100:3:log", {"1", "10", "100"}},
+        {"1:1000000:7:log", {"1", "10", "100", "1000", "10000", "1e+05", "1e+06"}},
+        {"0.001:1000:4:log", {"0.001", "0.1", "10", "1000"}},
+        {"-1:-1000:4:log", {"-1", "-10", "-100", "-1000"}},
+        {"1e300:1e-300:3:log", {"1e+300", "1", "1e-300"}},
+        {"10:10:3:log", {"10", "10", "10"}},
+    };
+    for (const auto& [range, expected] : cases)
+        EXPECT_EQ(texts(range), expected) << range;
+    const std::vector<std::string> halves = texts("1:1000:7:log");
+    EXPECT_EQ(halves[2], "10");
+    EXPECT_EQ(halves[4], "100");
+    EXPECT_NEAR(std::strtod(halves[1].c_str(), nullptr), 3.1622776601683795, 1e-15);
+}
+
+// A value comes from its index alone, whatever the count.
+TEST(Grid, ValuesFromTheirIndexForAnyCount) {
+    const sweep::Range range{1, 2, ~std::uint64_t{0}, false};
+    const double middle = sweep::rangeValue(range, std::uint64_t{1} << 63);
+    EXPECT_GT(middle, 1.4);
+    EXPECT_LT(middle, 1.6);
+    EXPECT_EQ(sweep::rangeValue(range, range.count - 1), 2);
+    EXPECT_EQ(sweep::rangeValue(range, 0), 1);
 }
 
 TEST(Grid, EveryTextReadsBackToItsValue) {
