@@ -25,7 +25,7 @@ TableReader::TableReader(std::string name, int fd, bool owned, TableFormat forma
                          std::uint64_t recordLimit)
     : name_(std::move(name)), fd_(fd), owned_(owned), format_(format),
       limit_(static_cast<std::size_t>(
-          std::min<std::uint64_t>(recordLimit, std::numeric_limits<std::size_t>::max() / 4))) {
+          std::min<std::uint64_t>(recordLimit, std::numeric_limits<std::size_t>::max() / 4 - 1))) {
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
         regular_ = true;
@@ -39,13 +39,14 @@ TableReader::~TableReader() {
 }
 
 std::vector<std::string> TableReader::header() {
-    fill(std::min(kBlockBytes, limit_));
+    fill(kBlockBytes); // whatever the limit, so that a byte-order mark is seen whole
     if (available().starts_with("\xEF\xBB\xBF"))
         start_ += 3; // a byte-order mark says nothing here
     std::optional<std::size_t> length;
+    // One byte past the limit tells a record that ends there from a longer one.
     while (!(length = recordLength(format_, available(), eof_)) && !eof_ &&
-           available().size() < limit_)
-        fill(std::min(std::max(2 * available().size(), kBlockBytes), limit_));
+           available().size() <= limit_)
+        fill(std::min(std::max(2 * available().size(), kBlockBytes), limit_ + 1));
     if (length && *length > limit_)
         length.reset();
     if (!length && !available().empty())
@@ -96,9 +97,9 @@ std::optional<RecordPiece> TableReader::next(std::uint64_t records) {
         }
         if (data.empty() && eof_)
             return std::nullopt;
-        if (!length && data.size() < limit_ && !eof_) {
+        if (!length && data.size() <= limit_ && !eof_) {
             // A record longer than the buffer, not yet than the limit.
-            fill(std::min(std::max(2 * data.size(), kBlockBytes), limit_));
+            fill(std::min(std::max(2 * data.size(), kBlockBytes), limit_ + 1));
             continue;
         }
         // The first record runs past the limit: it is told, not held.

@@ -2,7 +2,10 @@
 # Whole-process timing of vantrel-sweep: rows per second on 1, 4 and all
 # threads for a table of 17 columns in and 30 out, against cat of the same
 # bytes and the vectorised pandas/numpy yardstick beside this script; peak
-# memory for 10^7 rows; then the cost of each stage of a row.
+# memory for 10^7 rows and for one --vary of 10^9 points cut off by head;
+# inputs that once cost more than their bytes (a header of 10^5 columns, a
+# field of 200 MB from a pipe and from a file, 2,000 small files) against cat
+# of the same bytes; then the cost of each stage of a row.
 #
 #   bash bench/sweep/sweep.sh [BUILD] [ROWS]
 #
@@ -72,6 +75,58 @@ done
 /usr/bin/time -f "%M" -o "$work/rss.txt" "${pin[@]}" "$sweep" --threads "$all" "$table" \
   > /dev/null || [[ $? -eq 1 ]]
 echo "--threads $all, $rows rows: $(( $(cat "$work/rss.txt") / 1024 )) MiB"
+
+echo "== peak memory, one --vary of 10^9 points cut off by head after 10^6 rows"
+sets=(--set loadCurrent=1 --set loadVoltage=12 --set efficiencyPercent=80 --set supplyVoltage=24
+      --set saturationVoltage=0.5 --set currentGain=20 --set baseEmitterVoltage=0.8
+      --set givenFrequency=25 --set baseWindingTurns=4 --set coreOuterDiameter=10
+      --set coreInnerDiameter=6 --set coreHeight=3 --set corePermeability=0.0025
+      --set baseEmitterResistance=5 --set coreMaxInduction=0.3 --set coreFillFactor=100)
+{ /usr/bin/time -f "%M" -o "$work/rss.txt" "${pin[@]}" "$sweep" --threads "$all" "${sets[@]}" \
+    --vary primaryTurns=1:1000:1000000000 || true; } | head -n 1000001 > /dev/null
+echo "--threads $all: $(( $(cat "$work/rss.txt") / 1024 )) MiB"
+
+echo "== inputs that once cost more than their bytes, against cat, median of $runs runs"
+# A record limit above the 200 MB field, where the program has one.
+limit=()
+if "$sweep" --help | grep -q -- --max-record; then limit=(--max-record 256M); fi
+"$python" - "$work" "$here" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from yardstick import NAMES
+work = sys.argv[1]
+example = "1\t12\t80\t24\t0.5\t20\t0.8\t25\t4\t8\t10\t6\t3\t0.0025\t5\t0.3\t100"
+extra = 100000 - len(NAMES)
+with open(f"{work}/wide.tsv", "w") as out:
+    out.write("\t".join(NAMES + [f"c{k}" for k in range(extra)]) + "\n")
+    for _ in range(10):
+        out.write(example + "\tx" * extra + "\n")
+with open(f"{work}/long.tsv", "w") as out:
+    out.write("\t".join(NAMES) + "\tnote\n" + example + "\t")
+    out.write("x" * 200_000_000 + "\n")
+PY
+mkdir "$work/small"
+head -n 101 "$table" > "$work/small/0.tsv"
+for k in $(seq 1 1999); do cp "$work/small/0.tsv" "$work/small/$k.tsv"; done
+small=("$work"/small/*.tsv)
+# The usual limit of open files, under which 2,000 files opened at once fail.
+nofile=(prlimit --nofile=1024)
+hyperfine --style basic --runs "$runs" --warmup 1 -i --export-json "$work/inputs.json" \
+  -n "header of 10^5 columns" "${pin[*]} $sweep --threads 4 $work/wide.tsv" \
+  -n "cat: header of 10^5 columns" "${pin[*]} cat $work/wide.tsv" \
+  -n "200 MB field from a file" "${pin[*]} $sweep --threads 4 ${limit[*]} $work/long.tsv" \
+  -n "200 MB field from a pipe" "cat $work/long.tsv | ${pin[*]} $sweep --threads 4 ${limit[*]}" \
+  -n "cat: 200 MB field" "${pin[*]} cat $work/long.tsv" \
+  -n "2,000 small files" "${nofile[*]} ${pin[*]} $sweep --threads 4 ${small[*]}" \
+  -n "cat: 2,000 small files" "${nofile[*]} ${pin[*]} cat ${small[*]}" > "$work/inputs.txt"
+"$python" - "$work/inputs.json" <<'PY'
+import json, statistics, sys
+for r in json.load(open(sys.argv[1]))["results"]:
+    codes = sorted(set(r.get("exit_codes", [])))
+    failed = [c for c in codes if c not in (0, 1)]
+    note = f"  exit status {failed}" if failed else ""
+    print(f"{r['command']:30} {statistics.median(r['times']):9.3f} s{note}")
+PY
 
 echo "== the stages of one row, one thread (Google Benchmark, items/s = rows/s)"
 "${pin[@]}" "$stages" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \

@@ -1,11 +1,18 @@
 // Any bytes through the table reader of vantrel-sweep. The first byte picks
-// TSV or CSV and where the input is cut as if it arrived in pieces; the rest
-// is the table. Records must tile the input whatever the cuts, a record found
-// in a piece must be the one found in the whole, a TSV record's fields must
-// be its line, and a CSV record read without a problem must survive being
-// written and read again.
+// TSV or CSV and where the input is cut as if it arrived in pieces, the
+// second the record limit; the rest is the table. Records must tile the
+// input whatever the cuts, a record found in a piece must be the one found
+// in the whole (also by the scanner that skips records too long to hold), a
+// TSV record's fields must be its line, a CSV record read without a problem
+// must survive being written and read again, and the reader under its limit
+// must give every record up to the limit and skip exactly the longer ones.
 
+#include "sweep/Errors.h"
 #include "sweep/TableFormat.h"
+#include "sweep/TableReader.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -73,14 +80,87 @@ void checkRecord(TableFormat format, std::string_view record) {
         fail("a written record reads back other fields", record);
 }
 
+// The scanner fed the record in pieces ends it where recordLength does.
+void checkScanner(TableFormat format, std::string_view rest, std::size_t whole, std::size_t piece) {
+    vantrel::sweep::RecordEndScanner scanner(format);
+    std::optional<std::size_t> end;
+    std::size_t at = 0;
+    for (; at < rest.size() && !end; at += piece)
+        end = scanner.scan(rest.substr(at, piece));
+    const std::size_t found = end ? at - piece + *end : rest.size();
+    if (found != whole)
+        fail("the scanner ends the record elsewhere", rest.substr(0, whole));
+}
+
+// The reader on the table under `limit`: after the header, each record is
+// given whole if it fits the limit and skipped (its place told) otherwise.
+void checkReader(TableFormat format, std::string_view table, std::size_t limit) {
+    std::string_view rest = table;
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    std::vector<std::string_view> expected; // empty: a skipped record
+    bool headerFits = true;                 // an empty table has no header to refuse for its length
+    for (bool first = true; !rest.empty(); first = false) {
+        const std::size_t length = *vantrel::sweep::recordLength(format, rest, true);
+        if (first)
+            headerFits = length <= limit;
+        else
+            expected.push_back(length <= limit ? rest.substr(0, length) : std::string_view());
+        rest.remove_prefix(length);
+    }
+    const int fd = ::memfd_create("table", 0);
+    if (fd < 0)
+        return;
+    if (::write(fd, table.data(), table.size()) != static_cast<ssize_t>(table.size())) {
+        ::close(fd);
+        return;
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    vantrel::sweep::TableReader reader("table", fd, true, format, limit);
+    try {
+        reader.header();
+    } catch (const vantrel::sweep::UsageError& error) {
+        // Refused for its length exactly when it is over the limit; a broken
+        // header is refused either way.
+        const bool forLength = std::string_view(error.what()).ends_with("(--max-record)");
+        if (forLength == headerFits)
+            fail(headerFits ? "a header within the limit is refused for its length"
+                            : "a header over the limit is refused for another reason",
+                 table);
+        return;
+    }
+    if (!headerFits)
+        fail("a header over the limit is read", table);
+    std::size_t k = 0;
+    while (const std::optional<vantrel::sweep::RecordPiece> piece = reader.next(3)) {
+        if (!piece->records) {
+            if (k >= expected.size() || !expected[k].empty())
+                fail("a record is skipped that fits the limit", table);
+            ++k;
+            continue;
+        }
+        std::string_view records = *piece->records;
+        while (!records.empty()) {
+            const std::size_t length = *vantrel::sweep::recordLength(format, records, true);
+            if (k >= expected.size() || expected[k] != records.substr(0, length))
+                fail("the reader gives another record", table);
+            records.remove_prefix(length);
+            ++k;
+        }
+    }
+    if (k != expected.size())
+        fail("the reader ends before the table", table);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const TableFormat format = data[0] & 1 ? TableFormat::csv : TableFormat::tsv;
     const std::size_t piece = 1 + (data[0] >> 1);
-    const std::string_view table(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t limit = 1 + std::size_t{data[1]} * 4;
+    const std::string_view table(reinterpret_cast<const char*>(data + 2), size - 2);
 
     std::size_t position = 0;
     while (position < table.size()) {
@@ -98,8 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (early)
                 break;
         }
+        checkScanner(format, rest, *whole, piece);
         checkRecord(format, rest.substr(0, *whole));
         position += *whole;
     }
+    checkReader(format, table, limit);
     return 0;
 }
