@@ -720,5 +720,27 @@ TEST(Plot, SignalLeavesNothingBehind) {
     }
 }
 
+// A picture for another file system than the temporary folder's is copied
+// beside its name first and then takes it: whole, with nothing left beside.
+TEST(Plot, PictureOnAnotherFileSystemReplacesTheOldOneWhole) {
+    const TemporaryFolder folder;
+    std::string shared = "/dev/shm/vantrel-sweep-test-XXXXXX";
+    struct stat here {
+    }, there{};
+    if (::stat("/dev/shm", &there) != 0 || ::stat(folder.path("").c_str(), &here) != 0 ||
+        here.st_dev == there.st_dev || !::mkdtemp(shared.data()))
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const std::string picture = shared + "/far.png";
+    std::ofstream(picture) << "the picture before";
+    const DrawnPlot drawn = drawPlot(folder, smallSweep(picture));
+    EXPECT_EQ(drawn.run.status, 0) << drawn.run.err;
+    EXPECT_EQ(readFile(picture).substr(1, 3), "PNG");
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(shared))
+        beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"far.png"});
+    std::filesystem::remove_all(shared);
+}
+
 } // namespace
 } // namespace vantrel::test
