@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,13 @@ std::string temporaryFolder() {
     return pattern;
 }
 
+// The shortest text that reads back to `value`: a range's ends exactly.
+std::string exactText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
 std::string rowCount(std::uint64_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }
@@ -128,7 +136,7 @@ constexpr int kLeftMargin = 90;
 constexpr int kRightAxisMargin = 80;
 constexpr double kCharWidth = 7.0; // of the legend's font, about
 
-void wait(std::chrono::milliseconds step) {
+void sleepFor(std::chrono::milliseconds step) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(step).count();
     timespec interval{static_cast<std::time_t>(ns / 1'000'000'000),
                       static_cast<long>(ns % 1'000'000'000)};
@@ -425,7 +433,7 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
         gp << "set logscale x 10\n";
     // One range for every panel; a single value is left for gnuplot to widen.
     if (extent.xLow && *extent.xLow < *extent.xHigh)
-        gp << "set xrange [" << *extent.xLow << ":" << *extent.xHigh << "]\n";
+        gp << "set xrange [" << exactText(*extent.xLow) << ":" << exactText(*extent.xHigh) << "]\n";
     else if (!extent.xLow)
         gp << "set xrange [0:1]\n";
     if (panels.size() > 1)
@@ -551,9 +559,9 @@ std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::millise
                  << " s and was ended (--plot-timeout sets the limit)";
             return text.str();
         }
-        wait(std::min(step, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::max(deadline - Clock::now(), Clock::duration::zero()) +
-                                std::chrono::milliseconds(1))));
+        sleepFor(std::min(step, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::max(deadline - Clock::now(), Clock::duration::zero()) +
+                                    std::chrono::milliseconds(1))));
         step = std::min(step * 2, std::chrono::milliseconds(50));
     }
     // Helpers it may have left running go with it.

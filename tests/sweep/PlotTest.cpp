@@ -436,14 +436,20 @@ TEST(Plot, GeometricRangeAlongXGetsLogarithmicAxis) {
     struct Case {
         std::vector<std::string> varies;
         bool logarithmic;
-        const char* range;
+        double low, high;
     };
-    for (const Case& c : {Case{{"corePermeability=0.0001:0.1:4:log"}, true, "[0.0001:0.1]"},
-                          Case{{"corePermeability=0.0001:0.1:4"}, false, "[0.0001:0.1]"},
-                          Case{{"corePermeability=0.1:0.0001:7:log"}, true, "[0.0001:0.1]"},
-                          Case{{"corePermeability=0.0001:0.1:4", "primaryTurns=4:400:3:log"},
-                               false,
-                               "[0.0001:0.1]"}}) {
+    for (const Case& c : {
+             Case{{"corePermeability=0.0001:0.1:4:log"}, true, 0.0001, 0.1},
+             Case{{"corePermeability=0.0001:0.1:4"}, false, 0.0001, 0.1},
+             Case{{"corePermeability=0.1:0.0001:7:log"}, true, 0.0001, 0.1},
+             Case{
+                 {"corePermeability=0.0001:0.1:4", "primaryTurns=4:400:3:log"}, false, 0.0001, 0.1},
+             // The ends exactly, or the extreme points fall outside.
+             Case{{"corePermeability=0.0012345678:0.0012345699:3"},
+                  false,
+                  0.0012345678,
+                  0.0012345699},
+         }) {
         const TemporaryFolder folder;
         const DrawnPlot drawn =
             drawPlot(folder, sweepOf(c.varies, "corePermeability", "computedFrequency",
@@ -451,8 +457,12 @@ TEST(Plot, GeometricRangeAlongXGetsLogarithmicAxis) {
         ASSERT_EQ(drawn.run.status, 0) << drawn.run.err;
         EXPECT_EQ(drawn.script.find("set logscale x") != std::string::npos, c.logarithmic)
             << c.varies[0];
-        EXPECT_NE(drawn.script.find(std::string("set xrange ") + c.range), std::string::npos)
+        std::smatch range;
+        ASSERT_TRUE(std::regex_search(drawn.script, range,
+                                      std::regex(R"(set xrange \[([^:]*):([^\]]*)\])")))
             << drawn.script;
+        EXPECT_EQ(std::stod(range[1]), c.low) << range[0];
+        EXPECT_EQ(std::stod(range[2]), c.high) << range[0];
     }
 }
 
