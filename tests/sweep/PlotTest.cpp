@@ -691,6 +691,16 @@ TEST(Plot, GnuplotFailureIsASystemFailure) {
     }
 }
 
+TEST(Plot, TemporaryFolderThatCannotBeMadeIsASystemFailure) {
+    const TemporaryFolder folder;
+    const ScopedVariable temporary("TMPDIR", folder.path("missing"));
+    const SweepRun run = runSweepOn(smallSweep(folder.path("m.png")));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vantrel-sweep: --plot: cannot make a temporary folder in " +
+                           folder.path("missing") + ": No such file or directory\n");
+}
+
 // A signal that ends the run while gnuplot draws (Ctrl-C, a closed
 // terminal, kill) ends gnuplot too and leaves no temporary folder behind;
 // the process still ends by that signal.
