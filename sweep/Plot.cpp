@@ -284,6 +284,14 @@ std::string Plot::orderPoints(Extent& extent) {
             const double x = std::strtod(at, &next);
             if (std::isnan(x)) {
                 dropped = true;
+                // A row with values but no number for x (a table's text
+                // that the entry rule reads and strtod does not): counted.
+                for (std::size_t r = 0; r < results; ++r) {
+                    if (std::isfinite(std::strtod(next, &next))) {
+                        ++withoutX_;
+                        break;
+                    }
+                }
             } else {
                 extent.xLow = std::min(x, extent.xLow.value_or(x));
                 extent.xHigh = std::max(x, extent.xHigh.value_or(x));
@@ -377,12 +385,13 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
 
     // The note: how many rows are drawn, and why the others are not.
     std::vector<std::string> note;
-    const std::uint64_t left = omissions_.total();
+    const std::uint64_t left = omissions_.total() + withoutX_;
     if (left == 0) {
         note.push_back("All " + rowCount(rows_) + " drawn.");
     } else {
         note.push_back(std::to_string(rows_ - left) + " of " + rowCount(rows_) + " drawn; " +
-                       std::to_string(left) + " left out, as their status is not ok:");
+                       std::to_string(left) + " left out" +
+                       (withoutX_ ? ":" : ", as their status is not ok:"));
         constexpr std::size_t kLongestStatus = 110;
         for (const auto& [status, count] : omissions_.statuses) {
             std::string shown =
@@ -394,6 +403,8 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
         if (omissions_.unreadable)
             note.push_back("  " + rowCount(omissions_.unreadable) +
                            ": could not be read (the status names the line)");
+        if (withoutX_)
+            note.push_back("  " + rowCount(withoutX_) + ": status ok, but no number for x");
     }
 
     // Every panel's frame starts and ends at the same columns, so that the x

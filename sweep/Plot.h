@@ -55,6 +55,7 @@ private:
     std::vector<std::string> dataPaths_;
     std::vector<std::FILE*> data_;
     std::uint64_t rows_ = 0;
+    std::uint64_t withoutX_ = 0; // rows with values that have no number for x
     PlotOmissions omissions_;
 };
 

@@ -552,6 +552,21 @@ TEST(Plot, NoteCountsRowsThatCouldNotBeRead) {
         EXPECT_FALSE(std::isnan(point.at(1))) << point.at(0);
 }
 
+// The entry rule reads "9e" as 9, a number reader does not: such a row is
+// not drawn, and the note says so instead of counting it drawn.
+TEST(Plot, NoteCountsRowsWithoutANumberForX) {
+    const TemporaryFolder folder;
+    const DrawnPlot drawn = drawPlot(
+        folder,
+        {"--plot", folder.path("x.png"), "--x", "primaryTurns", "--y", "computedPrimaryTurns"},
+        exampleTable("", "primaryTurns", {"9e", "4", "16"}));
+    ASSERT_EQ(drawn.run.status, 0) << drawn.run.err;
+    ASSERT_EQ(tsvRows(drawn.run.out)[1].back(), "ok");
+    EXPECT_NE(drawn.script.find("2 of 3 rows drawn; 1 left out:"), std::string::npos)
+        << drawn.script;
+    EXPECT_NE(drawn.script.find("1 row: status ok, but no number for x"), std::string::npos);
+}
+
 // The README's sweep: R1 does not depend on the permeability, so its three
 // curves coincide. Each keeps its own dashes and shape, drawn thinner and
 // smaller than the one before so that all three show; the legend lies
