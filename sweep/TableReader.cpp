@@ -2,6 +2,7 @@
 
 #include "sweep/Errors.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ TableReader::TableReader(std::string name, int fd, bool owned, TableFormat forma
     if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
         regular_ = true;
         size_ = static_cast<std::uint64_t>(info.st_size);
+    } else if (S_ISFIFO(info.st_mode)) {
+        // A larger pipe lets each read take more, with fewer turns of the
+        // writer in between; where the system refuses, the pipe stays as it is.
+        ::fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
     }
 }
 

@@ -82,9 +82,14 @@ sets=(--set loadCurrent=1 --set loadVoltage=12 --set efficiencyPercent=80 --set 
       --set givenFrequency=25 --set baseWindingTurns=4 --set coreOuterDiameter=10
       --set coreInnerDiameter=6 --set coreHeight=3 --set corePermeability=0.0025
       --set baseEmitterResistance=5 --set coreMaxInduction=0.3 --set coreFillFactor=100)
-{ /usr/bin/time -f "%M" -o "$work/rss.txt" "${pin[@]}" "$sweep" --threads "$all" "${sets[@]}" \
-    --vary primaryTurns=1:1000:1000000000 || true; } | head -n 1000001 > /dev/null
-echo "--threads $all: $(( $(cat "$work/rss.txt") / 1024 )) MiB"
+# Under a bound on the address space: a program that stores the values fails
+# at once instead of taking the machine's memory.
+{ /usr/bin/time -f "%M" -o "$work/rss.txt" prlimit --as=$((4 << 30)) "${pin[@]}" "$sweep" \
+    --threads "$all" "${sets[@]}" --vary primaryTurns=1:1000:1000000000 2> "$work/vary.err" ||
+    true; } | head -n 1000001 | wc -l > "$work/vary.rows"
+# time says first when the process was ended by a signal (here SIGPIPE).
+echo "--threads $all: $(( $(tail -n 1 "$work/rss.txt") / 1024 )) MiB," \
+  "$(( $(cat "$work/vary.rows") - 1 )) rows read $(head -c 200 "$work/vary.err")"
 
 echo "== inputs that once cost more than their bytes, against cat, median of $runs runs"
 # A record limit above the 200 MB field, where the program has one.
