@@ -144,6 +144,26 @@ void sleepFor(std::chrono::milliseconds step) {
     }
 }
 
+// The program `name` as the shell would find it on PATH. Looked up here,
+// not by posix_spawnp, so that a missing program is told apart from a
+// failing one everywhere (an emulator's spawn reports no exec error).
+std::optional<std::string> onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (;;) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string candidate = (folder.empty() ? "." : std::string(folder)) + "/" + name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        folders.remove_prefix(colon + 1);
+    }
+}
+
 // Moves the drawn picture onto `target`. Across file systems it is copied
 // to a new file beside the target first, so that the target is never half
 // written.
@@ -518,6 +538,9 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
 }
 
 std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::milliseconds timeout) {
+    const std::optional<std::string> gnuplot = onPath("gnuplot");
+    if (!gnuplot)
+        return "cannot run gnuplot: it is not on PATH";
     const std::string errorPath = folder_ + "/gnuplot.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -541,7 +564,8 @@ std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::millise
     int spawned = 0;
     {
         const SignalsHeld held;
-        spawned = posix_spawnp(&child, "gnuplot", &actions, &attributes, argv.data(), environ);
+        spawned =
+            posix_spawn(&child, gnuplot->c_str(), &actions, &attributes, argv.data(), environ);
         if (spawned == 0)
             childCleanup.emplace(child);
     }

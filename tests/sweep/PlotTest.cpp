@@ -684,7 +684,7 @@ TEST(Plot, GnuplotFailureIsASystemFailure) {
                "gnuplot failed: \"plot.gp\" line 3: undefined variable: frob"},
           Case{"killed", "kill -9 $$", "gnuplot was ended by signal 9"},
           Case{"draws nothing", "exit 0", "gnuplot drew nothing"},
-          Case{"missing", std::nullopt, "cannot run gnuplot: No such file or directory"}}) {
+          Case{"missing", std::nullopt, "cannot run gnuplot: it is not on PATH"}}) {
         const TemporaryFolder folder;
         const std::string picture = folder.write("f.png", "the picture before");
         std::optional<GnuplotStandIn> gnuplot;
