@@ -82,6 +82,19 @@ TEST_P(Records, EndAndFields) {
     EXPECT_EQ(problem.what, c.problem);
 }
 
+// The scanner that skips a record too long to hold, fed one byte at a time,
+// ends it where recordLength ends it in the whole.
+TEST_P(Records, ScannerEndsTheRecordByteByByte) {
+    const RecordCase& c = GetParam();
+    RecordEndScanner scanner(c.format);
+    std::optional<std::size_t> end;
+    for (std::size_t at = 0; at < c.data.size() && !end; ++at) {
+        if (scanner.scan(std::string_view(c.data).substr(at, 1)))
+            end = at + 1;
+    }
+    EXPECT_EQ(end, recordLength(c.format, c.data, false));
+}
+
 INSTANTIATE_TEST_SUITE_P(TableFormat, Records, ::testing::ValuesIn(recordCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,6 +127,14 @@ TEST(TableFormat, PlaceCountsLinesInsideTheRecord) {
     const Place place = placeOf(record, 6, 10);
     EXPECT_EQ(place.line, 11u);
     EXPECT_EQ(place.column, 4u);
+    // Many places in one pass: the same as one at a time.
+    const std::vector<std::size_t> offsets{0, 2, 3, 6, 7};
+    const std::vector<Place> places = placesOf(record, offsets, 10);
+    ASSERT_EQ(places.size(), offsets.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        EXPECT_EQ(places[k].line, placeOf(record, offsets[k], 10).line) << offsets[k];
+        EXPECT_EQ(places[k].column, placeOf(record, offsets[k], 10).column) << offsets[k];
+    }
 }
 
 } // namespace
