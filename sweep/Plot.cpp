@@ -130,7 +130,8 @@ constexpr int kPointShapes[] = {6, 4, 8, 10, 12, 14, 1, 2, 3};
 constexpr int kDashTypes = 5; // solid, dashes, dots, dash-dot, dash-dot-dot
 
 // Sizes in pixels of the picture's parts, for placing the panels.
-constexpr int kWidth = 1280;
+constexpr int kWidth = 1280;     // at least
+constexpr int kLeastFrame = 560; // the frame's width, however long the legend
 constexpr int kLineHeight = 17;
 constexpr int kLeftMargin = 90;
 constexpr int kRightAxisMargin = 80;
@@ -432,8 +433,10 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
     const bool anyRightAxis =
         std::any_of(panels.begin(), panels.end(), [](const auto& axes) { return axes.size() > 1; });
     const int keyWidth = static_cast<int>(static_cast<double>(longestTitle) * kCharWidth) + 70;
-    const int frameRight =
-        std::max(kWidth / 2, kWidth - keyWidth - (anyRightAxis ? kRightAxisMargin : 20));
+    // A long legend widens the picture rather than narrowing the frame.
+    const int rightAxisWidth = anyRightAxis ? kRightAxisMargin : 20;
+    const int width = std::max(kWidth, kLeftMargin + kLeastFrame + rightAxisWidth + keyWidth);
+    const int frameRight = width - keyWidth - rightAxisWidth;
     const int frameHeight = panels.size() == 1 ? 460 : 230;
     std::vector<int> top(panels.size()), bottom(panels.size());
     int cursor = 0;
@@ -447,13 +450,15 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
         bottom[p] = cursor;
     }
     const int height = cursor + 2 * kLineHeight + 24 + static_cast<int>(note.size()) * kLineHeight;
-    const auto screenX = [](int px) { return std::to_string(static_cast<double>(px) / kWidth); };
+    const auto screenX = [width](int px) {
+        return std::to_string(static_cast<double>(px) / width);
+    };
     const auto screenY = [height](int px) {
         return std::to_string(1.0 - static_cast<double>(px) / height);
     };
 
     std::ostringstream gp;
-    const std::string size = std::to_string(kWidth) + "," + std::to_string(height);
+    const std::string size = std::to_string(width) + "," + std::to_string(height);
     if (picture.ends_with(".png"))
         gp << "set terminal pngcairo size " << size << " font 'Sans,10' background rgb 'white'\n";
     else
@@ -486,8 +491,8 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
         }
         gp << "set title " << gnuplotLines(titleLines) << " noenhanced\n";
         // The legend beside the frame (past the right axis), never over the data.
-        gp << "set key at screen " << screenX(frameRight + (anyRightAxis ? kRightAxisMargin : 20))
-           << ", screen " << screenY(top[p]) << " left top vertical Left reverse noenhanced\n";
+        gp << "set key at screen " << screenX(frameRight + rightAxisWidth) << ", screen "
+           << screenY(top[p]) << " left top vertical Left reverse noenhanced\n";
         gp << "set ylabel " << gnuplotQuoted(axes[0].unit) << " noenhanced\n";
         if (axes.size() > 1)
             gp << "set ytics nomirror\nset y2tics\nset y2label " << gnuplotQuoted(axes[1].unit)
