@@ -465,8 +465,14 @@ std::string Plot::script(const std::string& picture, const Extent& extent) const
         gp << "set terminal svg size " << size << " font 'Sans,11' background rgb 'white'\n";
     gp << "set output " << gnuplotQuoted(asFileName(picture)) << "\n";
     gp << "set grid\n";
-    if (plot.logX)
-        gp << "set logscale x 10\n";
+    // A logarithmic axis needs two values of one sign; gnuplot's own takes
+    // positive ones, a mapping the negative.
+    if (plot.logX && extent.xLow && *extent.xLow < *extent.xHigh) {
+        if (*extent.xLow > 0)
+            gp << "set logscale x 10\n";
+        else if (*extent.xHigh < 0)
+            gp << "set nonlinear x via -log10(-x) inverse -10**(-x)\n";
+    }
     // One range for every panel; a single value is left for gnuplot to widen.
     if (extent.xLow && *extent.xLow < *extent.xHigh)
         gp << "set xrange [" << exactText(*extent.xLow) << ":" << exactText(*extent.xHigh) << "]\n";

@@ -430,23 +430,29 @@ TEST(Plot, CurveRunsInOrderOfX) {
         EXPECT_LT(points[k - 1].at(1), points[k].at(1));
 }
 
-// A geometric range along x is drawn on a logarithmic axis; an even one, or
-// a geometric one that only splits the curves, is not.
+// A geometric range along x is drawn on a logarithmic axis (of -x for
+// negative values); an even one, or a geometric one that only splits the
+// curves, is not.
 TEST(Plot, GeometricRangeAlongXGetsLogarithmicAxis) {
+    constexpr const char* kLog = "set logscale x";
+    constexpr const char* kLogOfMinus = "set nonlinear x via -log10(-x) inverse -10**(-x)";
     struct Case {
         std::vector<std::string> varies;
-        bool logarithmic;
+        const char* axis; // null: linear
         double low, high;
     };
     for (const Case& c : {
-             Case{{"corePermeability=0.0001:0.1:4:log"}, true, 0.0001, 0.1},
-             Case{{"corePermeability=0.0001:0.1:4"}, false, 0.0001, 0.1},
-             Case{{"corePermeability=0.1:0.0001:7:log"}, true, 0.0001, 0.1},
-             Case{
-                 {"corePermeability=0.0001:0.1:4", "primaryTurns=4:400:3:log"}, false, 0.0001, 0.1},
+             Case{{"corePermeability=0.0001:0.1:4:log"}, kLog, 0.0001, 0.1},
+             Case{{"corePermeability=0.0001:0.1:4"}, nullptr, 0.0001, 0.1},
+             Case{{"corePermeability=0.1:0.0001:7:log"}, kLog, 0.0001, 0.1},
+             Case{{"corePermeability=-0.1:-0.0001:4:log"}, kLogOfMinus, -0.1, -0.0001},
+             Case{{"corePermeability=0.0001:0.1:4", "primaryTurns=4:400:3:log"},
+                  nullptr,
+                  0.0001,
+                  0.1},
              // The ends exactly, or the extreme points fall outside.
              Case{{"corePermeability=0.0012345678:0.0012345699:3"},
-                  false,
+                  nullptr,
                   0.0012345678,
                   0.0012345699},
          }) {
@@ -455,14 +461,16 @@ TEST(Plot, GeometricRangeAlongXGetsLogarithmicAxis) {
             drawPlot(folder, sweepOf(c.varies, "corePermeability", "computedFrequency",
                                      folder.path("g.png")));
         ASSERT_EQ(drawn.run.status, 0) << drawn.run.err;
-        EXPECT_EQ(drawn.script.find("set logscale x") != std::string::npos, c.logarithmic)
-            << c.varies[0];
+        for (const char* axis : {kLog, kLogOfMinus})
+            EXPECT_EQ(drawn.script.find(axis) != std::string::npos, c.axis == axis)
+                << c.varies[0] << ": " << axis;
         std::smatch range;
         ASSERT_TRUE(std::regex_search(drawn.script, range,
                                       std::regex(R"(set xrange \[([^:]*):([^\]]*)\])")))
             << drawn.script;
         EXPECT_EQ(std::stod(range[1]), c.low) << range[0];
         EXPECT_EQ(std::stod(range[2]), c.high) << range[0];
+        EXPECT_EQ(readFile(folder.path("g.png")).substr(1, 3), "PNG") << c.varies[0];
     }
 }
 
