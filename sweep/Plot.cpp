@@ -590,10 +590,14 @@ std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::millise
     std::chrono::milliseconds step{1};
     int status = 0;
     for (;;) {
-        const pid_t done = ::waitpid(child, &status, WNOHANG);
-        if (done == child)
+        // Seen ended but not reaped: until it is, its number cannot go to
+        // another process, so that ending its group can hit no stranger.
+        siginfo_t info{};
+        const int seen =
+            ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (seen == 0 && info.si_pid == child)
             break;
-        if (done < 0 && errno != EINTR)
+        if (seen < 0 && errno != EINTR)
             return std::string("cannot wait for gnuplot: ") + std::strerror(errno);
         if (Clock::now() >= deadline) {
             ::kill(-child, SIGKILL);
@@ -612,6 +616,8 @@ std::string Plot::runGnuplot(const std::string& scriptPath, std::chrono::millise
     }
     // Helpers it may have left running go with it.
     ::kill(-child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     childCleanup.reset();
 
     std::string complaint;
