@@ -176,9 +176,12 @@ private:
         }
 
         out_.rows.push_back(separator_);
+        const bool ok = pressed && outcome.boxes.empty();
         if (!pressed) {
             appendField(plan_.outputFormat, problem, out_.rows);
-        } else if (outcome.boxes.empty()) {
+            if (plan_.plot)
+                ++out_.plotOmissions.unreadable;
+        } else if (ok) {
             out_.rows += "ok";
         } else {
             std::string& status = scratch.number;
@@ -189,12 +192,16 @@ private:
                 status += outcome.boxes[b].text;
             }
             appendField(plan_.outputFormat, status, out_.rows);
+            if (plan_.plot)
+                out_.plotOmissions.addStatus(status);
         }
         out_.rows.push_back('\n');
         ++out_.rowCount;
 
+        // A row left out keeps its x with no values, so that its curves have
+        // a gap there instead of a line across it.
         if (plan_.plot)
-            plotPoint(entries, g, results);
+            plotPoint(entries, g, ok && results);
     }
 
     // Result k of the row just pressed as the plot reads it: the label's
@@ -246,7 +253,37 @@ std::string_view verbatimLine(Dialect format, const RowPlan& plan, std::string_v
 
 } // namespace
 
+std::uint64_t PlotOmissions::total() const {
+    std::uint64_t sum = unreadable + otherStatuses;
+    for (const auto& [status, count] : statuses)
+        sum += count;
+    return sum;
+}
+
+void PlotOmissions::addStatus(std::string_view status, std::uint64_t count) {
+    for (auto& [known, knownCount] : statuses) {
+        if (known == status) {
+            knownCount += count;
+            return;
+        }
+    }
+    if (statuses.size() < kMostStatuses)
+        statuses.emplace_back(status, count);
+    else
+        otherStatuses += count;
+}
+
+void PlotOmissions::add(const PlotOmissions& other) {
+    unreadable += other.unreadable;
+    otherStatuses += other.otherStatuses;
+    for (const auto& [status, count] : other.statuses)
+        addStatus(status, count);
+}
+
 void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
+    out.plotOmissions.unreadable = 0;
+    out.plotOmissions.statuses.clear();
+    out.plotOmissions.otherStatuses = 0;
     out.rows.clear();
     out.diagnostics.clear();
     out.plot.assign(plan.plot ? plan.plot->curvesPerResult : 0, std::string{});

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::sweep {
@@ -27,10 +29,25 @@ struct Block {
     std::optional<Place> overLimit = std::nullopt;
 };
 
+// The rows a plot leaves out, and why: only rows whose status is ok are
+// drawn. The statuses are a few texts from the window's messages; past
+// kMostStatuses distinct ones the rest are only counted.
+struct PlotOmissions {
+    static constexpr std::size_t kMostStatuses = 8;
+    std::uint64_t unreadable = 0; // rows that could not be read as rows
+    std::vector<std::pair<std::string, std::uint64_t>> statuses; // in the order met
+    std::uint64_t otherStatuses = 0;
+
+    std::uint64_t total() const;
+    void addStatus(std::string_view status, std::uint64_t count = 1);
+    void add(const PlotOmissions& other);
+};
+
 struct BlockOutput {
     std::string rows;              // in the output format
     std::string diagnostics;       // one line each for standard error
     std::vector<std::string> plot; // for each curve set: "x y1 y2 ...\n" lines
+    PlotOmissions plotOmissions;
     std::uint64_t rowCount = 0;
     std::uint64_t inputBytes = 0; // of the records read for the first time
     bool unreadableRows = false;

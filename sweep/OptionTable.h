@@ -40,6 +40,7 @@ enum class OptionId {
     y,
     quantities,
     templateTable,
+    plotTimeout,
     help,
     version,
 };
@@ -53,7 +54,7 @@ struct OptionSpec {
     std::string_view help;
 };
 
-inline constexpr std::array<OptionSpec, 18> kOptions{{
+inline constexpr std::array<OptionSpec, 19> kOptions{{
     {OptionId::format, "format", 'f', "FORMAT", ArgumentKind::format,
      "read the input as FORMAT, tsv or csv (default: csv for a file name ending in .csv, else "
      "tsv)"},
@@ -101,6 +102,8 @@ inline constexpr std::array<OptionSpec, 18> kOptions{{
      {},
      ArgumentKind::none,
      "write a table to start from, the header and the first worked design, and exit"},
+    {OptionId::plotTimeout, "plot-timeout", 0, "SECONDS", ArgumentKind::number,
+     "end gnuplot and fail when it has not drawn the plot within SECONDS (default: 60)"},
     {OptionId::help, "help", 0, {}, ArgumentKind::none, "display this help and exit"},
     {OptionId::version,
      "version",

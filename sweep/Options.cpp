@@ -276,6 +276,20 @@ Options parseOptions(std::span<const std::string> arguments) {
                 start = comma + 1;
             }
             break;
+        case OptionId::plotTimeout: {
+            // A day at most: a plot that takes longer is hung.
+            constexpr unsigned kLongest = 24 * 60 * 60;
+            unsigned seconds = 0;
+            const auto [end, error] =
+                std::from_chars(argument.data(), argument.data() + argument.size(), seconds);
+            if (error != std::errc() || end != argument.data() + argument.size() || seconds == 0 ||
+                seconds > kLongest)
+                fail(row, argument,
+                     "the time limit must be a whole number of seconds from 1 to " +
+                         std::to_string(kLongest));
+            options.plotTimeout = std::chrono::seconds(seconds);
+            break;
+        }
         case OptionId::help:
             options.help = true;
             break;

@@ -6,6 +6,7 @@
 #include "sweep/Grid.h"
 #include "sweep/TableFormat.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,7 @@ struct Options {
     std::vector<std::size_t> plotY;   // indices into kResultQuantities
     bool listQuantities = false;      // --quantities
     bool writeTemplate = false;       // --template
+    std::chrono::seconds plotTimeout{60};
     bool help = false;
     bool version = false;
 };

@@ -104,6 +104,10 @@ RowPlan makeRowPlan(const Options& options, const std::vector<std::string>* head
         plot.xQuantity = *options.plotX;
         plot.results = options.plotY;
         const EntrySource& x = plan.entries[plot.xQuantity];
+        if (x.kind == EntrySource::Kind::axis) {
+            const Range& range = options.varies[x.index].range;
+            plot.logX = range.geometric;
+        }
         std::uint64_t curves = 1;
         for (std::size_t axis = 0; axis < plan.grid.axisCount(); ++axis) {
             if (x.kind == EntrySource::Kind::axis && x.index == axis)

@@ -34,6 +34,9 @@ struct PlotPlan {
     // how many curves each result gets.
     std::vector<std::size_t> curveAxes;
     std::size_t curvesPerResult = 1;
+    // x comes from a geometric --vary: a logarithmic axis (of -x where the
+    // values are negative).
+    bool logX = false;
 
     // The curves are numbered over curveAxes, the first slowest: the curve
     // of the grid's combination `combination`, and the position on each of

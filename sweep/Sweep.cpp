@@ -432,7 +432,7 @@ int sweep(const Options& options, const Streams& streams) {
                  options.threads ? options.threads : availableCores(), sink, reading);
         output.finish();
         if (plot) {
-            const std::string problem = plot->draw(options.plotPath);
+            const std::string problem = plot->draw(options.plotPath, options.plotTimeout);
             if (!problem.empty())
                 throw SystemError("--plot " + options.plotPath + ": " + problem);
         }

@@ -49,7 +49,7 @@ _vantrel_sweep()
             COMPREPLY=($(compgen -W 'shown full' -- "$cur"))
             return
             ;;
-        -d | --delimiter | --output-delimiter | -j | --threads | --decimal-separator | --max-record)
+        -d | --delimiter | --output-delimiter | -j | --threads | --decimal-separator | --max-record | --plot-timeout)
             return
             ;;
     esac
@@ -59,7 +59,7 @@ _vantrel_sweep()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--format --delimiter --output --output-format
             --output-delimiter --values --set --vary --decimal-separator --threads
-            --max-record --plot --x --y --quantities --template --help --version' -- "$cur"))
+            --max-record --plot --x --y --plot-timeout --quantities --template --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
