@@ -9,6 +9,7 @@
 #include "calc/ConverterResults.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vantrel {
@@ -30,6 +31,14 @@ struct ResultQuantity {
     std::string_view caption; // the caption on its row
     int decimals;             // 2, or 0 for whole ohms
 };
+
+// The unit a result is shown in: its caption's last item, after the last
+// ", " ("W", "square of the millimeter").
+constexpr std::string_view unitOf(const ResultQuantity& quantity) {
+    const std::string_view caption = quantity.caption;
+    const std::size_t comma = caption.rfind(", ");
+    return comma == std::string_view::npos ? std::string_view{} : caption.substr(comma + 2);
+}
 
 // In the order of the record and of the fields, Edit1 first.
 inline constexpr std::array<InputQuantity, 17> kInputQuantities{{
@@ -92,5 +101,14 @@ inline constexpr std::array<ResultQuantity, 12> kResultQuantities{{
     {&ConverterResults::computedFrequency, "computedFrequency", "L12",
      "Accounting frequency of the transformation, kHz", 2},
 }};
+
+static_assert(
+    [] {
+        for (const ResultQuantity& quantity : kResultQuantities)
+            if (unitOf(quantity).empty())
+                return false;
+        return true;
+    }(),
+    "every result caption ends in its unit");
 
 } // namespace vantrel
