@@ -29,8 +29,7 @@ public:
         QRect rect = QProxyStyle::subElementRect(element, option, widget);
         if (element != SE_LineEditContents || !option)
             return rect;
-        const int line =
-            widget ? textLineHeight(widget->font()) : option->fontMetrics.height();
+        const int line = widget ? textLineHeight(widget->font()) : option->fontMetrics.height();
         const int missing = line - rect.height();
         if (missing <= 0)
             return rect;
