@@ -5,8 +5,10 @@
 // Prints "window X Y W H" and "box X Y W H", each on its own line, and
 // "offset DX DY", the box's centre less the window's; exits 1 when either
 // is not found.
-// With one photograph it prints the window alone.
-// Usage: vantrel_box_place BEFORE.PNG [AFTER.PNG]
+// A third photograph, taken once the box has closed, leaves out what changed
+// for good meanwhile (a window that drew late): the box is only what came
+// and went. With one photograph it prints the window alone.
+// Usage: vantrel_box_place BEFORE.PNG [AFTER.PNG [CLOSED.PNG]]
 
 #include <QGuiApplication>
 #include <QImage>
@@ -69,12 +71,15 @@ QRect largestPatch(int width, int height, const std::function<bool(int, int)>& i
 // joining it; a title bar that dims as its window loses the focus is a strip
 // lower than any box. Of the few colours most pixels took, the one whose
 // patch is largest and at least a box high.
-QRect boxOf(const QImage& before, const QImage& after) {
+QRect boxOf(const QImage& before, const QImage& after, const QImage& closed) {
     constexpr int kLowestBox = 48;
+    const auto came = [&](int x, int y) {
+        return before.pixel(x, y) != after.pixel(x, y) && closed.pixel(x, y) == before.pixel(x, y);
+    };
     std::map<QRgb, long> taken;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
+            if (came(x, y))
                 ++taken[after.pixel(x, y)];
     std::vector<std::pair<long, QRgb>> colours;
     for (const auto& [colour, count] : taken)
@@ -84,7 +89,7 @@ QRect boxOf(const QImage& before, const QImage& after) {
     for (std::size_t k = 0; k < std::min<std::size_t>(colours.size(), 4); ++k) {
         const QRgb background = colours[k].second;
         const QRect patch = largestPatch(after.width(), after.height(), [&](int x, int y) {
-            return after.pixel(x, y) == background && before.pixel(x, y) != background;
+            return after.pixel(x, y) == background && came(x, y);
         });
         if (patch.height() >= kLowestBox &&
             (best.isNull() || patch.width() * patch.height() > best.width() * best.height()))
@@ -102,15 +107,20 @@ void print(const char* what, const QRect& rect) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s BEFORE.PNG [AFTER.PNG]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s BEFORE.PNG [AFTER.PNG [CLOSED.PNG]]\n", argv[0]);
         return 2;
     }
     const QImage before =
         QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    const QImage after =
-        QImage(QString::fromLocal8Bit(argv[argc - 1])).convertToFormat(QImage::Format_RGB32);
-    if (before.isNull() || after.isNull() || before.size() != after.size()) {
+    const QImage after = QImage(QString::fromLocal8Bit(argv[std::min(argc - 1, 2)]))
+                             .convertToFormat(QImage::Format_RGB32);
+    // Without a photograph after the box, everything that changed came with it.
+    const QImage closed =
+        argc == 4 ? QImage(QString::fromLocal8Bit(argv[3])).convertToFormat(QImage::Format_RGB32)
+                  : before;
+    if (before.isNull() || after.isNull() || closed.isNull() || before.size() != after.size() ||
+        closed.size() != before.size()) {
         std::fprintf(stderr, "two pictures of one size wanted\n");
         return 2;
     }
@@ -125,7 +135,7 @@ int main(int argc, char** argv) {
         print("window", window);
         return 0;
     }
-    const QRect box = boxOf(before, after);
+    const QRect box = boxOf(before, after, closed);
     if (window.isNull() || box.isNull()) {
         std::fprintf(stderr, "no %s found\n", window.isNull() ? "window" : "box");
         return 1;

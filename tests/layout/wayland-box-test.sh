@@ -108,7 +108,11 @@ open_box() {
   done
   [[ -n "$found" ]] || fail "no $name box on $compositor (see $name.png)"
   settled "$name"
-  "$place" "$out/$name-before.png" "$out/$name.png" > "$out/$name.txt"
+  # OK closes it; what changed for good meanwhile is then no part of it.
+  send_input key Return
+  settled "$name-closed"
+  "$place" "$out/$name-before.png" "$out/$name.png" "$out/$name-closed.png" > "$out/$name.txt" ||
+    fail "the $name box on $compositor not found again (see $name.png, $name-closed.png)"
   read -r _ wx wy ww wh < <(grep '^window' "$out/$name.txt")
   read -r _ bx by bw bh < <(grep '^box' "$out/$name.txt")
   read -r _ dx dy < <(grep '^offset' "$out/$name.txt")
@@ -116,7 +120,6 @@ open_box() {
     "centre offset $dx,$dy" | tee -a "$out/places.txt"
   ((bx >= wx && by >= wy && bx + bw <= wx + ww && by + bh <= wy + wh)) ||
     fail "on $compositor the $name box is not over the window (see $name.png)"
-  send_input key Return
 }
 
 # The first worked design from a supply of 0.8 V: a square root of a
