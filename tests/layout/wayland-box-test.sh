@@ -5,9 +5,9 @@
 # root's box and then the error box, photographs the screen before and after
 # each and checks that each box stands over the main window: wholly inside
 # its client area (mutter centres it across, a third of the way down;
-# weston puts it where the pointer is). Qt draws no title bars, so that each
-# window's pixels are its own; the compositor places the windows as it does
-# for any client.
+# weston places a box as any new window, parent or not, and fails here).
+# Qt draws no title bars, so that each window's pixels are its own; the
+# compositor places the windows as it does for any client.
 # Usage: wayland-box-test.sh PROGRAM PLACE_TOOL OUTDIR mutter|mutter-x11|weston|kwin
 set -euo pipefail
 program="$1"
