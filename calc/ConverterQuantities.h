@@ -10,6 +10,7 @@
 #include "calc/ConverterResults.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vantrel {
@@ -35,6 +36,14 @@ struct ResultQuantity {
     int decimals;             // 2, or 0 for whole ohms
     std::string_view unit;    // as for the inputs
 };
+
+// The unit a result is shown in: its caption's last item, after the last
+// ", " ("W", "square of the millimeter").
+constexpr std::string_view unitOf(const ResultQuantity& quantity) {
+    const std::string_view caption = quantity.caption;
+    const std::size_t comma = caption.rfind(", ");
+    return comma == std::string_view::npos ? std::string_view{} : caption.substr(comma + 2);
+}
 
 // In the order of the record and of the fields, Edit1 first.
 inline constexpr std::array<InputQuantity, 17> kInputQuantities{{
@@ -98,5 +107,14 @@ inline constexpr std::array<ResultQuantity, 12> kResultQuantities{{
     {&ConverterResults::computedFrequency, "computedFrequency", "L12",
      "Accounting frequency of the transformation, kHz", 2, "kHz"},
 }};
+
+static_assert(
+    [] {
+        for (const ResultQuantity& quantity : kResultQuantities)
+            if (unitOf(quantity).empty())
+                return false;
+        return true;
+    }(),
+    "every result caption ends in its unit");
 
 } // namespace vantrel

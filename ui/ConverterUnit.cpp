@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QStringList>
 
 #include <string_view>
 #include <type_traits>
@@ -217,11 +218,17 @@ void TForm1::announceResults() {
         return;
     if (!notice_)
         notice_ = new TNotice(this);
-    QString message = QStringLiteral("New results.");
+    notice_->announce(resultsMessage());
+}
+
+QString TForm1::resultsMessage() const {
+    // The values with their units and nothing else, so that the whole is
+    // heard in seconds; each caption stays with its value for review.
+    QStringList values;
     for (std::size_t k = 0; k < results_.size(); ++k)
-        message += QLatin1Char(' ') + text(kResultQuantities[k].caption) + QLatin1Char(' ') +
-                   results_[k]->text() + QLatin1Char('.');
-    notice_->announce(message);
+        values << results_[k]->text() + QLatin1Char(' ') +
+                      text(vantrel::unitOf(kResultQuantities[k]));
+    return QStringLiteral("New results: ") + values.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -44,9 +44,11 @@ public:
     // Exit: asks the application to terminate.
     void BitBtn2Click(QObject* Sender);
 
-    // Tells a screen reader, when one is listening, that L1..L12 show new
-    // results, and what they are.
+    // Tells a screen reader, when one is listening, resultsMessage().
     void announceResults();
+    // That L1..L12 show new results, and their values with their units, in
+    // order.
+    QString resultsMessage() const;
 
     // Edit1..Edit17 and L1..L12, in the order of the inputs and results.
     const std::array<TEdit*, 17>& entryFields() const { return entries_; }

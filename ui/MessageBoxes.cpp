@@ -1,6 +1,7 @@
 #include "ui/MessageBoxes.h"
 
 #include "ui/Hook.h"
+#include "ui/WaylandDialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -113,8 +114,11 @@ QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request) {
     if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         icon->setAccessibleName(iconName(request.icon));
     box.setWindowModality(request.modality);
+    // Shown before it runs: the compositor must know the box for a dialog
+    // before its first frame, when it places it.
+    box.show();
+    const WaylandModalDialog dialog(box);
     if (request.bringToFront) {
-        box.show();
         box.raise();
         box.activateWindow();
     }

@@ -45,9 +45,10 @@ inline constexpr qsizetype kBoxTextLimit = 4096;
 inline constexpr qsizetype kBoxTextKept = 64;
 QString boxDisplayText(const QString& text);
 
-// The real box: runs it modally, its text shown as plain text, and
-// afterwards gives the window that was active and the widget that had the
-// keyboard focus their state back.
+// The real box: runs it modally, its text shown as plain text, told for a
+// modal dialog where a Wayland compositor places only those over their
+// owner (WaylandDialog.h), and afterwards gives the window that was active
+// and the widget that had the keyboard focus their state back.
 QMessageBox::StandardButton execMessageBox(const MessageBoxRequest& request);
 
 } // namespace vantrel

@@ -65,10 +65,16 @@ domain_results=(
   "Voltage on 2 winding of the transformer TV2, V NAN"
   "Accounting frequency of the transformation, kHz NAN"
 )
+# The notification of new results: each row's value and the unit that ends
+# its caption, in order.
 notice() {
-  local text="notification New results." row
-  for row in "$@"; do text+=" $row."; done
-  echo "$text"
+  local text="notification New results:" row caption separator=" "
+  for row in "$@"; do
+    caption="${row% *}"
+    text+="$separator${row##* } ${caption##*, }"
+    separator=", "
+  done
+  echo "$text."
 }
 calculate_button="Calculate push button."
 close_button="Close push button."

@@ -3,6 +3,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "tests/support/ExampleDesigns.h"
+#include "tests/support/gui/MessageBoxRecorder.h"
 #include "tests/support/gui/WindowFixture.h"
 
 #include <QAccessible>
@@ -199,6 +200,27 @@ TEST_F(WindowTest, NoticeIsANotificationThatSaysItsMessage) {
     notice->announce("New results. Power comsumed by load, W 24.00.");
     EXPECT_EQ(face->text(QAccessible::Name), "New results. Power comsumed by load, W 24.00.");
     delete notice;
+}
+
+// What the notice says after a press: that the results are new, then each
+// value with its unit in the labels' order, and no caption, which made it
+// a minute long.
+TEST_F(WindowTest, ResultsMessageIsTheTwelveValuesWithTheirUnits) {
+    const MessageBoxRecorder recorder;
+    enter(vantrel::test::kExample1);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(form->resultsMessage(), "New results: 12.00 W, 1.30 A, 0.13 A, 250.61 mkH, 2.51 cm, "
+                                      "6.00 square of the millimeter, 20.49 pieces, 1400 Ohm, "
+                                      "1.60 V, 0.80 V, 180.36 V, 10.84 kHz.");
+
+    // A square root's box lets the other results through, NAN where it fed.
+    form->Edit4->setText(QStringLiteral("0.8"));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(recorder.boxes().size(), 1u);
+    EXPECT_EQ(form->resultsMessage(), "New results: 12.00 W, -150.00 A, NAN A, NAN mkH, 2.51 cm, "
+                                      "6.00 square of the millimeter, NAN pieces, 1400 Ohm, "
+                                      "1.60 V, 0.80 V, NAN V, NAN kHz.");
 }
 
 // Without a listener nothing is made: the window keeps its 63 controls.

@@ -11,34 +11,7 @@ scheme="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 begin_screenshot_test "$2"
 
-if [[ "$scheme" == dark ]]; then
-  mkdir -p "$HOME/.config"
-  cat > "$HOME/.config/kdeglobals" <<'EOF'
-[General]
-ColorScheme=BreezeDark
-
-[Colors:Button]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=239,240,241
-
-[Colors:Tooltip]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-
-[Colors:View]
-BackgroundNormal=35,38,41
-ForegroundNormal=239,240,241
-
-[Colors:Window]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-EOF
-  export XDG_CONFIG_HOME="$HOME/.config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
-fi
+if [[ "$scheme" == dark ]]; then use_dark_colour_scheme; fi
 start_window_manager
 start_program "$program"
 

@@ -148,3 +148,35 @@ type_text() {
   done
   send_input key --delay 5 "${keys[@]}"
 }
+
+# use_dark_colour_scheme: a dark KDE colour scheme (Breeze Dark), read by
+# Qt's own KDE theme from kdeglobals under $HOME, for the program started
+# after it.
+use_dark_colour_scheme() {
+  mkdir -p "$HOME/.config"
+  cat > "$HOME/.config/kdeglobals" <<'EOF'
+[General]
+ColorScheme=BreezeDark
+
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=239,240,241
+
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+
+[Colors:View]
+BackgroundNormal=35,38,41
+ForegroundNormal=239,240,241
+
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+EOF
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
+}
