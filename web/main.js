@@ -81,6 +81,8 @@ form.addEventListener('submit', (event) => {
   pressCalculate(press);
 });
 document.documentElement.dataset.ready = 'true';
+// For the load-time benchmark, and any browser's performance panel.
+performance.mark('vantrel-interactive');
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:')
   navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -11,21 +11,51 @@ export const ERROR = 1;
 
 export async function loadPress() {
   const module = await createPressModule();
-  const text = (pointer, length) => decoder.decode(module.HEAPU8.subarray(pointer, pointer + length));
+
+  // Result texts are short and ASCII, read byte by byte; a box may quote
+  // any text.
+  function text(pointer, length) {
+    const heap = module.HEAPU8;
+    if (length <= 64) {
+      let ascii = '';
+      for (let at = pointer; at < pointer + length; ++at) {
+        const byte = heap[at];
+        if (byte >= 0x80) return decoder.decode(heap.subarray(pointer, pointer + length));
+        ascii += String.fromCharCode(byte);
+      }
+      return ascii;
+    }
+    return decoder.decode(heap.subarray(pointer, pointer + length));
+  }
+
+  // Writes `entry` as UTF-8 at `at`, no further than `end`; returns the
+  // bytes written. ASCII, the usual case, byte by byte.
+  function write(heap, entry, at, end) {
+    for (let k = 0; k < entry.length; ++k) {
+      const unit = entry.charCodeAt(k);
+      if (unit >= 0x80) return encoder.encodeInto(entry, heap.subarray(at, end)).written;
+      heap[at + k] = unit;
+    }
+    return entry.length;
+  }
 
   // entries: the seventeen field texts, Edit1 first; separator: one ASCII
   // character. Returns {boxes: [{kind, text}], changesResults, results}.
   function press(entries, separator) {
-    const bytes = entries.map((entry) => encoder.encode(entry));
-    const total = bytes.reduce((sum, b) => sum + b.length, 0);
-    const buffer = module._vantrel_entry_buffer(total);
+    // At most three bytes of UTF-8 for each UTF-16 unit.
+    let capacity = 0;
+    for (const entry of entries) capacity += entry.length * 3;
+    const buffer = module._vantrel_entry_buffer(capacity);
     const lengths = module._vantrel_entry_lengths() >>> 2;
+    // Read after the calls that may grow the memory.
+    const heap = module.HEAPU8;
+    const words = module.HEAPU32;
     let at = buffer;
-    bytes.forEach((b, k) => {
-      module.HEAPU8.set(b, at);
-      at += b.length;
-      module.HEAPU32[lengths + k] = b.length;
-    });
+    for (let k = 0; k < 17; ++k) {
+      const written = write(heap, entries[k], at, buffer + capacity);
+      words[lengths + k] = written;
+      at += written;
+    }
     const changesResults = module._vantrel_press(separator.charCodeAt(0)) === 1;
     const boxes = [];
     for (let k = 0, count = module._vantrel_box_count(); k < count; ++k)

@@ -24,7 +24,9 @@ TYPES = {
 }
 
 
-def handler_for(site):
+def handler_for(site, tally=None):
+    """The request handler for the files of `site`; with a dict `tally`,
+    adds the bytes it sends (headers and bodies) to tally["bytes"]."""
     cache = {}
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -32,6 +34,16 @@ def handler_for(site):
 
         def log_message(self, *args):
             pass
+
+        def end_headers(self):
+            if tally is not None:
+                tally["bytes"] = tally.get("bytes", 0) + sum(map(len, self._headers_buffer)) + 2
+            super().end_headers()
+
+        def sent(self, content):
+            if tally is not None:
+                tally["bytes"] = tally.get("bytes", 0) + len(content)
+            self.wfile.write(content)
 
         def do_HEAD(self):
             self.answer(body=False)
@@ -55,6 +67,13 @@ def handler_for(site):
                     data = f.read()
                 cache[full] = (stamp, data, gzip.compress(data, 9, mtime=0))
             _, data, packed = cache[full]
+            tag = f'"{stamp:x}-{len(data):x}"'
+            if self.headers.get("If-None-Match") == tag:
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.send_header("Cache-Control", "no-cache")
+                self.end_headers()
+                return
             compressed = "gzip" in self.headers.get("Accept-Encoding", "")
             content = packed if compressed else data
             self.send_response(200)
@@ -63,10 +82,12 @@ def handler_for(site):
             if compressed:
                 self.send_header("Content-Encoding", "gzip")
             self.send_header("Cache-Control", "no-cache")
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("X-Content-Type-Options", "nosniff")
             self.end_headers()
             if body:
-                self.wfile.write(content)
+                self.sent(content)
 
     return Handler
 

@@ -57,7 +57,9 @@ class Server:
 
     def __init__(self, site):
         serve = load_server_module()
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.handler_for(site))
+        self.tally = {}
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                      serve.handler_for(site, self.tally))
         self.port = self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -259,6 +261,24 @@ def keyboard_alone(url, example, titles):
         driver.quit()
 
 
+def separator_fallback(url, example, titles):
+    """A language whose decimal mark is not one ASCII character (Arabic's
+    U+066B) falls back to ".": the example typed with "." gives the
+    window's texts with "."."""
+    driver = browser("ar-EG")
+    try:
+        open_page(driver, url)
+        mark = driver.execute_script(
+            "return new Intl.NumberFormat(navigator.language).formatToParts(1.5)"
+            ".find(p => p.type === 'decimal').value")
+        check(mark == "\u066b", f"ar-EG: the language's decimal mark is {mark!r}")
+        check(press_and_compare(driver, example, titles, "ar-EG example"),
+              "ar-EG: the example with \".\"")
+        print("ar-EG: a decimal mark of more than ASCII falls back to \".\"", flush=True)
+    finally:
+        driver.quit()
+
+
 def emulate(driver, width, dark, scale=1):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": 900, "deviceScaleFactor": scale,
@@ -386,6 +406,7 @@ def main():
     server = Server(args.site)
     try:
         keyboard_alone(server.url, corpus["example"]["point"], titles)
+        separator_fallback(server.url, corpus["example"]["point"], titles)
         audit(server.url, axe_source, corpus["example"]["point"], args.shots)
         agreement(server.url, corpus["designs"], "en-US", "point", titles, args.browsers)
         agreement(server.url, corpus["designs"], "de-DE", "comma", titles, args.browsers)
