@@ -22,7 +22,6 @@ import tempfile
 import threading
 import time
 import http.server
-import importlib.util
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -33,6 +32,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "web"))
+import serve  # noqa: E402  (the site's own server)
 
 failures = []
 
@@ -44,19 +45,11 @@ def check(condition, what):
     return condition
 
 
-def load_server_module():
-    spec = importlib.util.spec_from_file_location("serve", os.path.join(ROOT, "web", "serve.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
 class Server:
     """The site on a free port of 127.0.0.1, in a thread; stop() takes it
     away, as a network that is gone."""
 
     def __init__(self, site):
-        serve = load_server_module()
         self.tally = {}
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
                                                       serve.handler_for(site, self.tally))
