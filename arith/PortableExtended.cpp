@@ -204,11 +204,11 @@ PortableExtended::PortableExtended(long double value) noexcept {
 }
 
 PortableExtended::operator float() const noexcept {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(toBinary(*this, 23, 127, 31)));
+    return bitCast<float>(static_cast<std::uint32_t>(toBinary(*this, 23, 127, 31)));
 }
 
 PortableExtended::operator double() const noexcept {
-    return std::bit_cast<double>(toBinary(*this, 52, 1023, 63));
+    return bitCast<double>(toBinary(*this, 52, 1023, 63));
 }
 
 PortableExtended::operator long double() const noexcept {

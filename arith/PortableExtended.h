@@ -7,6 +7,8 @@
 // denormals, invalid operations the negative quiet NaN the unit calls
 // "indefinite"), and a NaN operand handed on as the unit hands it on.
 
+#include "arith/BitCast.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -19,12 +21,15 @@ public:
 
     // Exact widenings, as the unit loads a single, a double or an integer.
     constexpr PortableExtended(float value) noexcept
-        : PortableExtended(fromBinary(std::bit_cast<std::uint32_t>(value), 23, 127)) {}
+        : PortableExtended(fromBinary(bitCast<std::uint32_t>(value), 23, 127)) {}
     constexpr PortableExtended(double value) noexcept
-        : PortableExtended(fromBinary(std::bit_cast<std::uint64_t>(value), 52, 1023)) {}
+        : PortableExtended(fromBinary(bitCast<std::uint64_t>(value), 52, 1023)) {}
     constexpr PortableExtended(int value) noexcept
         : PortableExtended(fromInteger(value < 0, magnitudeOf(value))) {}
     constexpr PortableExtended(long value) noexcept
+        : PortableExtended(fromInteger(value < 0, magnitudeOf(value))) {}
+    // std::int64_t is long on LP64 and long long on wasm32.
+    constexpr PortableExtended(long long value) noexcept
         : PortableExtended(fromInteger(value < 0, magnitudeOf(value))) {}
     // Rounded to nearest even where long double is wider than the format.
     PortableExtended(long double value) noexcept;

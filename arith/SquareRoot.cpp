@@ -1,12 +1,13 @@
 #include "arith/SquareRoot.h"
 
-#include <bit>
+#include "arith/BitCast.h"
+
 #include <cstdint>
 
 namespace vantrel {
 
 Extended domainErrorNaN() noexcept {
-    return std::bit_cast<double>(std::uint64_t{0x7FF8002000000000});
+    return bitCast<double>(std::uint64_t{0x7FF8002000000000});
 }
 
 } // namespace vantrel

@@ -1,5 +1,6 @@
 #include "numtext/ResultRule.h"
 
+#include "arith/BitCast.h"
 #include "numtext/SignificantDigits.h"
 
 #include <algorithm>
@@ -165,7 +166,7 @@ void formatResultText(const Extended& value, int decimals, char decimalSeparator
 void formatResultText(float value, int decimals, char decimalSeparator, std::string& out) {
     // The widening to extended is exact, so its fields come straight from
     // the single's, without a trip through the x87 unit.
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = bitCast<std::uint32_t>(value);
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint32_t fraction = bits & 0x7FFFFF;
     if (biased == 0xFF) {

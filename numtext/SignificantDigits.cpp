@@ -2,14 +2,11 @@
 
 #include "numtext/Uint128.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
-#include <system_error>
 
 namespace vantrel {
 namespace {
@@ -100,25 +97,219 @@ std::optional<SignificantDigits> digitsExactly(const ExtendedParts& parts) {
     return std::nullopt;
 }
 
-// Any extended magnitude: the library's exact conversion, which rounds to
-// nearest whatever rounding mode is in force.
-SignificantDigits digitsByLibrary(long double magnitude) {
-    // "d.ddddddddddddddddde-dddd" at most.
-    char text[32];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17);
-    char digitText[18];
-    digitText[0] = text[0];
-    std::memcpy(digitText + 1, text + 2, 17);
-    SignificantDigits result{};
-    std::from_chars(digitText, digitText + sizeof digitText, result.digits);
-    // text[19] is 'e'; from_chars takes the sign but no '+'.
-    const char* exponent = text + 20;
-    if (*exponent == '+')
-        ++exponent;
-    std::from_chars(exponent, written.ptr, result.exponent);
-    ++result.exponent;
-    return result;
+// A wide unsigned integer of 64-bit limbs, least significant first, large
+// enough for every extended magnitude times the power of ten that brings it
+// to 18 digits: 5^4970 and 2^16384 both take under 190 limbs.
+class WideInteger {
+public:
+    explicit WideInteger(std::uint64_t value) noexcept {
+        limbs_[0] = value;
+        size_ = value != 0 ? 1 : 0;
+    }
+
+    static WideInteger powerOfFive(int exponent) noexcept {
+        WideInteger power(1);
+        for (; exponent > kLargestFivePower64; exponent -= kLargestFivePower64)
+            power.multiply(kPowersOfFive64[kLargestFivePower64]);
+        power.multiply(kPowersOfFive64[static_cast<std::size_t>(exponent)]);
+        return power;
+    }
+
+    int bitLength() const noexcept {
+        return size_ == 0 ? 0
+                          : static_cast<int>(64 * (size_ - 1) + std::bit_width(limbs_[size_ - 1]));
+    }
+
+    bool bit(int index) const noexcept {
+        const auto limb = static_cast<std::size_t>(index / 64);
+        return limb < size_ && ((limbs_[limb] >> (index % 64)) & 1) != 0;
+    }
+
+    // Any bit below `index` set.
+    bool anyBitBelow(int index) const noexcept {
+        const auto whole = static_cast<std::size_t>(index / 64);
+        for (std::size_t k = 0; k < whole && k < size_; ++k)
+            if (limbs_[k] != 0)
+                return true;
+        const int part = index % 64;
+        return part != 0 && whole < size_ &&
+               (limbs_[whole] & ((std::uint64_t{1} << part) - 1)) != 0;
+    }
+
+    // The 64 bits from `index` up (bits beyond the top read as zero).
+    std::uint64_t bitsFrom(int index) const noexcept {
+        const auto limb = static_cast<std::size_t>(index / 64);
+        const int shift = index % 64;
+        const std::uint64_t low = limb < size_ ? limbs_[limb] >> shift : 0;
+        const std::uint64_t high =
+            shift != 0 && limb + 1 < size_ ? limbs_[limb + 1] << (64 - shift) : 0;
+        return low | high;
+    }
+
+    void multiply(std::uint64_t factor) noexcept {
+        std::uint64_t carry = 0;
+        for (std::size_t k = 0; k < size_; ++k) {
+            const Uint128 product = static_cast<Uint128>(limbs_[k]) * factor + carry;
+            limbs_[k] = static_cast<std::uint64_t>(product);
+            carry = static_cast<std::uint64_t>(product >> 64);
+        }
+        if (carry != 0)
+            limbs_[size_++] = carry;
+        trim();
+    }
+
+    void shiftLeft(int count) noexcept {
+        if (size_ == 0 || count == 0)
+            return;
+        const auto whole = static_cast<std::size_t>(count / 64);
+        const int part = count % 64;
+        std::size_t size = size_ + whole + 1;
+        for (std::size_t k = size; k-- > 0;) {
+            const std::uint64_t high = k >= whole && k - whole < size_ ? limbs_[k - whole] : 0;
+            const std::uint64_t low =
+                part != 0 && k >= whole + 1 && k - whole - 1 < size_ ? limbs_[k - whole - 1] : 0;
+            limbs_[k] = part != 0 ? (high << part) | (low >> (64 - part)) : high;
+        }
+        size_ = size;
+        trim();
+    }
+
+    // this -= other, where other <= this.
+    void subtract(const WideInteger& other) noexcept {
+        std::uint64_t borrow = 0;
+        for (std::size_t k = 0; k < size_; ++k) {
+            const std::uint64_t subtrahend = k < other.size_ ? other.limbs_[k] : 0;
+            const std::uint64_t difference = limbs_[k] - subtrahend - borrow;
+            borrow = (limbs_[k] < subtrahend || (limbs_[k] == subtrahend && borrow != 0)) ? 1 : 0;
+            limbs_[k] = difference;
+        }
+        trim();
+    }
+
+    friend int compare(const WideInteger& a, const WideInteger& b) noexcept {
+        if (a.size_ != b.size_)
+            return a.size_ < b.size_ ? -1 : 1;
+        for (std::size_t k = a.size_; k-- > 0;)
+            if (a.limbs_[k] != b.limbs_[k])
+                return a.limbs_[k] < b.limbs_[k] ? -1 : 1;
+        return 0;
+    }
+
+private:
+    void trim() noexcept {
+        while (size_ > 0 && limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    std::array<std::uint64_t, 192> limbs_{};
+    std::size_t size_ = 0;
+};
+
+// numerator / denominator rounded to an integer, to nearest (the
+// denominator is odd times a power of two no smaller than the numerator's,
+// or the quotient is exact, so no tie arises); std::nullopt where the
+// quotient leaves 64 bits.
+std::optional<std::uint64_t> roundedQuotient(const WideInteger& numerator,
+                                             const WideInteger& denominator) {
+    // An estimate from the leading 64 bits of the denominator, never above
+    // the quotient and at most a few below it.
+    const int cut = std::max(denominator.bitLength() - 64, 0);
+    if (numerator.bitLength() > cut + 128)
+        return std::nullopt;
+    const Uint128 leading =
+        (static_cast<Uint128>(numerator.bitsFrom(cut + 64)) << 64) | numerator.bitsFrom(cut);
+    const std::uint64_t divisorTop = denominator.bitsFrom(cut);
+    const Uint128 estimate = cut == 0 ? leading / divisorTop : leading / (Uint128{divisorTop} + 1);
+    if (estimate >> 64 != 0)
+        return std::nullopt;
+    auto quotient = static_cast<std::uint64_t>(estimate);
+    WideInteger rest = numerator;
+    WideInteger product = denominator;
+    product.multiply(quotient);
+    rest.subtract(product);
+    while (compare(rest, denominator) >= 0) {
+        rest.subtract(denominator);
+        if (++quotient == 0)
+            return std::nullopt;
+    }
+    rest.shiftLeft(1);
+    const int half = compare(rest, denominator);
+    if (half > 0 || (half == 0 && (quotient & 1) != 0)) {
+        if (++quotient == 0)
+            return std::nullopt;
+    }
+    return quotient;
+}
+
+// integer * 2^exponent * 10^scale rounded to an integer, to nearest with ties
+// to even, in wide integers: any extended magnitude, any scale that brings it
+// near 18 digits. std::nullopt where the result leaves 64 bits.
+std::optional<std::uint64_t> roundedTimesPowerOfTenWide(std::uint64_t integer, int exponent,
+                                                        int scale) {
+    if (scale >= 0) {
+        // integer * 5^scale * 2^(exponent + scale)
+        WideInteger product = WideInteger::powerOfFive(scale);
+        product.multiply(integer);
+        const int shift = exponent + scale;
+        if (shift >= 0) {
+            if (product.bitLength() + shift > 64)
+                return std::nullopt;
+            return product.bitsFrom(0) << shift;
+        }
+        const int cut = -shift;
+        if (product.bitLength() - cut > 64)
+            return std::nullopt;
+        const std::uint64_t whole = product.bitsFrom(cut);
+        const bool above = product.bit(cut - 1);
+        const bool up = above && (product.anyBitBelow(cut - 1) || (whole & 1) != 0);
+        if (up && whole == ~std::uint64_t{0})
+            return std::nullopt;
+        return whole + (up ? 1 : 0);
+    }
+    // integer * 2^exponent / 5^t with t = -scale: the powers of two go to
+    // whichever side keeps both integers.
+    const int t = -scale;
+    WideInteger numerator(integer);
+    WideInteger denominator = WideInteger::powerOfFive(t);
+    const int shift = exponent - t;
+    if (shift >= 0)
+        numerator.shiftLeft(shift);
+    else
+        denominator.shiftLeft(-shift);
+    return roundedQuotient(numerator, denominator);
+}
+
+// Any extended magnitude, in wide integers: slower than the 128-bit path,
+// used only beyond it.
+SignificantDigits digitsWide(const ExtendedParts& parts) {
+    std::uint64_t integer = parts.significand;
+    int exponent = (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63;
+    const int zeros = std::countr_zero(integer);
+    integer >>= zeros;
+    exponent += zeros;
+
+    // 2^(bits-1) <= magnitude < 2^bits gives X or X - 1; 1292913986 / 2^32
+    // is log10(2) to within 2^-32, exact enough for every extended exponent.
+    const int bits = exponent + static_cast<int>(std::bit_width(integer));
+    int decimalExponent =
+        static_cast<int>((static_cast<std::int64_t>(bits - 1) * 1292913986) >> 32) + 1;
+    // The scaled value grows as the estimate falls: at most one step either way.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<std::uint64_t> scaled =
+            roundedTimesPowerOfTenWide(integer, exponent, 18 - decimalExponent);
+        if (!scaled || *scaled > kTenTo18) {
+            ++decimalExponent;
+            continue;
+        }
+        if (*scaled == kTenTo18)
+            return SignificantDigits{kTenTo17, decimalExponent + 1};
+        if (*scaled < kTenTo17) {
+            --decimalExponent;
+            continue;
+        }
+        return SignificantDigits{*scaled, decimalExponent};
+    }
+    return SignificantDigits{kTenTo17, decimalExponent}; // never here
 }
 
 } // namespace
@@ -126,8 +317,7 @@ SignificantDigits digitsByLibrary(long double magnitude) {
 SignificantDigits significantDigits(const ExtendedParts& parts) {
     if (const std::optional<SignificantDigits> exact = digitsExactly(parts))
         return *exact;
-    return digitsByLibrary(
-        static_cast<long double>(extendedFromParts({false, parts.exponent, parts.significand})));
+    return digitsWide(parts);
 }
 
 // Reads the bits in place rather than storing a copy.

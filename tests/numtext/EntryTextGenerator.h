@@ -90,12 +90,26 @@ public:
 private:
     bool chance(std::size_t percent) { return pick(0, 99) < percent; }
 
+    // The standard distributions differ between standard libraries; the
+    // engine does not. These draw the same texts wherever they run, so that
+    // two builds' digests of these texts compare their arithmetic alone.
     std::size_t pick(std::size_t low, std::size_t high) {
-        return std::uniform_int_distribution<std::size_t>(low, high)(random_);
+        return low + static_cast<std::size_t>(random_() % (std::uint64_t{high - low} + 1));
     }
 
     std::size_t count(std::initializer_list<double> weights) {
-        return std::discrete_distribution<std::size_t>(weights)(random_);
+        double total = 0;
+        for (const double weight : weights)
+            total += weight;
+        double point = static_cast<double>(random_() >> 11) * 0x1p-53 * total;
+        std::size_t index = 0;
+        for (const double weight : weights) {
+            if (point < weight)
+                return index;
+            point -= weight;
+            ++index;
+        }
+        return weights.size() - 1;
     }
 
     char otherSeparator() const { return separator_ == '.' ? ',' : '.'; }

@@ -73,7 +73,7 @@ done
 # The test command's stages: --list names them, an unknown stage or a
 # malformed request runs nothing and exits with 2.
 stages="$(bash "$source_root/scripts/test" --list | awk '{ print $1 }' | tr '\n' ' ')"
-[[ "$stages" == "build sanitize fuzz options portable arm64 outcomes package " ]] ||
+[[ "$stages" == "build sanitize fuzz options portable arm64 web outcomes package " ]] ||
   fail "--list gives \"$stages\""
 for request in "--only nosuch" "--only build,nosuch" "--only" "--only build extra" "--fast"; do
   read -ra arguments <<<"$request"
@@ -81,6 +81,15 @@ for request in "--only nosuch" "--only build,nosuch" "--only" "--only build extr
   status=$?
   [[ "$status" == 2 ]] || fail "scripts/test $request exited with $status, not 2"
   [[ "$output" != *"== "* ]] || fail "scripts/test $request ran a stage"
+done
+
+# The page's command: a malformed request builds nothing and exits with 2.
+for request in "--port" "--port abc" "--port 70000" "--build-only extra" "--serve"; do
+  read -ra arguments <<<"$request"
+  output="$(bash "$source_root/scripts/web" "${arguments[@]}" 2>&1)"
+  status=$?
+  [[ "$status" == 2 ]] || fail "scripts/web $request exited with $status, not 2"
+  [[ "$output" == usage:* ]] || fail "scripts/web $request said \"$output\""
 done
 
 ((failures == 0)) && echo "all checks passed"

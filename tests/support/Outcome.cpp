@@ -1,8 +1,8 @@
 #include "tests/support/Outcome.h"
 
+#include "arith/BitCast.h"
 #include "calc/ConverterQuantities.h"
 
-#include <bit>
 #include <cstdio>
 #include <stdexcept>
 
@@ -12,7 +12,7 @@ namespace {
 std::string bitsAndValue(std::uint32_t bits) {
     char text[48];
     std::snprintf(text, sizeof text, "%08X (%.9g)", static_cast<unsigned>(bits),
-                  static_cast<double>(std::bit_cast<float>(bits)));
+                  static_cast<double>(bitCast<float>(bits)));
     return text;
 }
 
@@ -53,7 +53,7 @@ std::size_t resultIndex(float ConverterResults::*member) {
 std::array<std::uint32_t, 12> resultBits(const ConverterResults& results) {
     std::array<std::uint32_t, 12> bits{};
     for (std::size_t i = 0; i < kResultQuantities.size(); ++i)
-        bits[i] = std::bit_cast<std::uint32_t>(results.*kResultQuantities[i].member);
+        bits[i] = bitCast<std::uint32_t>(results.*kResultQuantities[i].member);
     return bits;
 }
 
@@ -85,7 +85,7 @@ std::string describe(const ConverterInputs& inputs) {
     for (const InputQuantity& quantity : kInputQuantities) {
         text += "  ";
         text += quantity.name;
-        text += " = " + bitsAndValue(std::bit_cast<std::uint32_t>(inputs.*quantity.member)) + "\n";
+        text += " = " + bitsAndValue(bitCast<std::uint32_t>(inputs.*quantity.member)) + "\n";
     }
     return text;
 }

@@ -288,26 +288,6 @@ ConverterInputs notANumber(Random& random) {
     return in;
 }
 
-} // namespace
-
-std::string_view familyName(DesignFamily family) {
-    switch (family) {
-    case DesignFamily::realistic:
-        return "Realistic";
-    case DesignFamily::specialValues:
-        return "SpecialValues";
-    case DesignFamily::wideRange:
-        return "WideRange";
-    case DesignFamily::nearThresholds:
-        return "NearThresholds";
-    case DesignFamily::notANumber:
-        return "NotANumber";
-    }
-    return "?";
-}
-
-namespace {
-
 ConverterInputs design(DesignFamily family, Random& random) {
     switch (family) {
     case DesignFamily::realistic:

@@ -19,7 +19,21 @@ enum class DesignFamily {
     notANumber,     // negative square-root arguments, with zeros after them
 };
 
-std::string_view familyName(DesignFamily family);
+inline std::string_view familyName(DesignFamily family) {
+    switch (family) {
+    case DesignFamily::realistic:
+        return "Realistic";
+    case DesignFamily::specialValues:
+        return "SpecialValues";
+    case DesignFamily::wideRange:
+        return "WideRange";
+    case DesignFamily::nearThresholds:
+        return "NearThresholds";
+    case DesignFamily::notANumber:
+        return "NotANumber";
+    }
+    return "?";
+}
 
 ConverterInputs generateDesign(DesignFamily family, std::uint64_t seed, std::uint64_t index);
 

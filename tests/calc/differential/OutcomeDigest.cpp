@@ -8,8 +8,10 @@
 // The designs come from the generator, whose aiming uses the platform's long
 // double and mathematical library; `--save-designs FILE` writes them and
 // `--designs FILE` reads them back, so that another platform computes the
-// very same designs.
+// very same designs. A build without the generator's reference library (the
+// WebAssembly one) reads them only.
 
+#include "arith/BitCast.h"
 #include "arith/Exceptions.h"
 #include "calc/ConverterQuantities.h"
 #include "numtext/EntryRule.h"
@@ -20,7 +22,6 @@
 #include "tests/support/ObservedCalculation.h"
 #include "tests/support/SplitMix64.h"
 
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifndef VANTREL_DIGEST_GENERATES_DESIGNS
+#define VANTREL_DIGEST_GENERATES_DESIGNS 1
+#endif
 
 namespace vantrel::test {
 namespace {
@@ -99,7 +104,7 @@ void writeDesign(std::ostream& out, const ConverterInputs& inputs) {
     char word[12];
     for (const InputQuantity& quantity : kInputQuantities) {
         std::snprintf(word, sizeof word, "%08" PRIX32 " ",
-                      std::bit_cast<std::uint32_t>(inputs.*quantity.member));
+                      bitCast<std::uint32_t>(inputs.*quantity.member));
         out << word;
     }
     out << '\n';
@@ -110,7 +115,7 @@ bool readDesign(std::istream& in, ConverterInputs& inputs) {
         std::uint32_t bits = 0;
         if (!(in >> std::hex >> bits))
             return false;
-        inputs.*quantity.member = std::bit_cast<float>(bits);
+        inputs.*quantity.member = bitCast<float>(bits);
     }
     return true;
 }
@@ -148,6 +153,10 @@ int main(int argc, char** argv) {
     }
     if (designsTo)
         newDesigns.open(designsTo);
+    if (!VANTREL_DIGEST_GENERATES_DESIGNS && !designsFrom) {
+        std::cerr << argv[0] << ": this build reads its designs: --designs FILE\n";
+        return 2;
+    }
 
     // The families, seeds and counts of the calculation's differential test.
     const struct {
@@ -170,7 +179,9 @@ int main(int argc, char** argv) {
                     return 2;
                 }
             } else {
+#if VANTREL_DIGEST_GENERATES_DESIGNS
                 inputs = generateDesign(run.family, run.seed, static_cast<std::uint64_t>(index));
+#endif
             }
             if (designsTo)
                 writeDesign(newDesigns, inputs);
@@ -202,8 +213,7 @@ int main(int argc, char** argv) {
     {
         Digest digest("result singles", everyCase);
         for (int i = 0; i < 200000; ++i)
-            digest.add(
-                resultOutcome(std::bit_cast<float>(static_cast<std::uint32_t>(random.next()))));
+            digest.add(resultOutcome(bitCast<float>(static_cast<std::uint32_t>(random.next()))));
     }
     {
         Digest digest("result extended", everyCase);

@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""The page's figures in Debian's headless Chromium, from a local server:
+
+  presses per second in a Web Worker (the module and press.js, texts in and
+  out), first load to interactive (navigation start to the page's
+  "vantrel-interactive" mark, a fresh profile each time, median of the
+  runs), and the bytes a first load transfers, gzip-compressed by the
+  server, headers included.
+
+  web.py SITE [--runs N] [--seconds S]"""
+
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+import page_test  # noqa: E402  (its browser and server)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--seconds", type=float, default=3)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as folder:
+        # The site with the benchmark's two files beside it.
+        served = os.path.join(folder, "site")
+        shutil.copytree(args.site, served)
+        for name in ("bench.html", "press-worker.js"):
+            shutil.copy(os.path.join(ROOT, "bench", "web", name), served)
+        server = page_test.Server(served)
+
+        driver = page_test.browser("en-US")
+        try:
+            driver.get(server.url + "bench.html")
+            page_test.wait(driver, lambda d: d.execute_script(
+                "return document.documentElement.dataset.ready === 'true'"))
+            rates = []
+            for _ in range(3):
+                result = driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "window.runWorker(arguments[0]).then(done);", args.seconds)
+                rates.append(result["presses"] / result["seconds"])
+        finally:
+            driver.quit()
+
+        loads = []
+        transferred = []
+        offline_ready = []
+        for run in range(args.runs):
+            with tempfile.TemporaryDirectory() as profile:
+                driver = page_test.browser("en-US", profile=profile)
+                try:
+                    sent_before = server.tally.get("bytes", 0)
+                    driver.get(server.url)
+                    page_test.wait(driver, lambda d: d.execute_script(
+                        "return document.documentElement.dataset.ready === 'true'"))
+                    loads.append(driver.execute_script(
+                        "return performance.getEntriesByName('vantrel-interactive')[0].startTime"))
+                    transferred.append(driver.execute_script(
+                        "return performance.getEntriesByType('navigation')"
+                        ".concat(performance.getEntriesByType('resource'))"
+                        ".reduce((sum, e) => sum + e.transferSize, 0)"))
+                    # Everything the server sent until the page works offline.
+                    driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "navigator.serviceWorker.ready.then(() => done(true));")
+                    offline_ready.append(server.tally["bytes"] - sent_before)
+                finally:
+                    driver.quit()
+        server.stop()
+
+    print(f"{'figure':<44} {'measured':>12} {'goal':>10}")
+    print(f"{'presses per second in a worker (median of 3)':<44} "
+          f"{statistics.median(rates):>12,.0f} {'200,000':>10}")
+    print(f"{'first load to interactive, ms (median of ' + str(args.runs) + ')':<44} "
+          f"{statistics.median(loads):>12.0f} {'300':>10}")
+    print(f"{'bytes transferred on a first load, gzip':<44} "
+          f"{int(statistics.median(transferred)):>12,} {'307,200':>10}")
+    print(f"{'bytes sent until it works offline, gzip':<44} "
+          f"{int(statistics.median(offline_ready)):>12,} {'':>10}")
+
+
+if __name__ == "__main__":
+    main()
