@@ -37,9 +37,10 @@ struct ResultQuantity {
     std::string_view unit;    // as for the inputs
 };
 
-// The unit a result is shown in: its caption's last item, after the last
-// ", " ("W", "square of the millimeter").
-constexpr std::string_view unitOf(const ResultQuantity& quantity) {
+// The unit as a result's caption words it, its last item after ", " ("W",
+// "square of the millimeter"): what the window's user reads beside the value,
+// where `unit` is the plain symbol that tables carry.
+constexpr std::string_view captionUnit(const ResultQuantity& quantity) {
     const std::string_view caption = quantity.caption;
     const std::size_t comma = caption.rfind(", ");
     return comma == std::string_view::npos ? std::string_view{} : caption.substr(comma + 2);
@@ -111,7 +112,7 @@ inline constexpr std::array<ResultQuantity, 12> kResultQuantities{{
 static_assert(
     [] {
         for (const ResultQuantity& quantity : kResultQuantities)
-            if (unitOf(quantity).empty())
+            if (captionUnit(quantity).empty())
                 return false;
         return true;
     }(),

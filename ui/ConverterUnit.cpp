@@ -1,6 +1,7 @@
 #include "ui/ConverterUnit.h"
 
 #include "calc/ConverterQuantities.h"
+#include "press/ResultsAnnouncement.h"
 #include "ui/ConverterControls.h"
 #include "ui/WindowFonts.h"
 #include "ui/accessible/AccessibleInterfaces.h"
@@ -12,7 +13,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
-#include <QStringList>
 
 #include <string_view>
 #include <type_traits>
@@ -222,13 +222,10 @@ void TForm1::announceResults() {
 }
 
 QString TForm1::resultsMessage() const {
-    // The values with their units and nothing else, so that the whole is
-    // heard in seconds; each caption stays with its value for review.
-    QStringList values;
+    std::array<std::string, 12> texts;
     for (std::size_t k = 0; k < results_.size(); ++k)
-        values << results_[k]->text() + QLatin1Char(' ') +
-                      text(vantrel::unitOf(kResultQuantities[k]));
-    return QStringLiteral("New results: ") + values.join(QStringLiteral(", ")) + QLatin1Char('.');
+        texts[k] = results_[k]->text().toStdString();
+    return QString::fromStdString(vantrel::resultsAnnouncement(texts));
 }
 
 void TForm1::changeEvent(QEvent* event) {

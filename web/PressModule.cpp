@@ -3,6 +3,7 @@
 // press at a time per module instance (a page or a worker has its own).
 
 #include "press/Press.h"
+#include "press/ResultsAnnouncement.h"
 
 #include <array>
 #include <cstddef>
@@ -16,6 +17,7 @@ namespace {
 std::string entryBytes;
 std::array<std::uint32_t, 17> entryLengths{};
 vantrel::PressOutcome outcome;
+std::string announcement;
 
 const std::string emptyText;
 
@@ -82,6 +84,18 @@ const char* vantrel_result_text(std::uint32_t index) {
 
 std::uint32_t vantrel_result_length(std::uint32_t index) {
     return static_cast<std::uint32_t>(resultText(index).size());
+}
+
+// What a screen reader is told of the last press's results ("New results:
+// ..."); empty where they did not change.
+const char* vantrel_announcement() {
+    announcement =
+        outcome.changesResults ? vantrel::resultsAnnouncement(outcome.results) : std::string();
+    return announcement.data();
+}
+
+std::uint32_t vantrel_announcement_length() {
+    return static_cast<std::uint32_t>(announcement.size());
 }
 
 } // extern "C"

@@ -41,11 +41,7 @@ function showBox(title, text) {
   });
 }
 
-function announce() {
-  let message = texts.newResults;
-  results.forEach((result, k) => {
-    message += ` ${texts.resultCaptions[k]} ${result.textContent}.`;
-  });
+function announce(message) {
   // A change of text is what a live region reports.
   notice.textContent = '';
   requestAnimationFrame(() => {
@@ -67,7 +63,7 @@ async function pressCalculate(press) {
       outcome.results.forEach((text, k) => {
         results[k].textContent = text;
       });
-      announce();
+      announce(outcome.announcement);
     }
   } finally {
     pressing = false;

@@ -2,8 +2,8 @@
 """Writes the page's HTML, its layout stylesheet and its table of texts from
 the program's own tables: the quantities (printed by the tables program),
 the window's control rows, and the few texts the window and the
-application set in code (the button's name, the titles of the boxes, the
-announcement). Fails when a table cannot be read, rather than guess."""
+application set in code (the button's name and the titles of the boxes).
+Fails when a table cannot be read, rather than guess."""
 
 import argparse
 import html
@@ -92,8 +92,6 @@ def main():
                                "name of Calculate"))
     no_result = cxx_string(one(r'setEmptyName\(QStringLiteral\(("[^"]*")\)\)', unit,
                                "name of an empty result"))
-    new_results = cxx_string(one(r'QString message = QStringLiteral\(("[^"]*")\);', unit,
-                                 "announcement"))
     window_title = cxx_string(one(r'setWindowTitle\(QStringLiteral\(("[^"]*")\)\)', unit,
                                   "window title"))
     # The error box is captioned with the application's title, the square
@@ -195,7 +193,6 @@ def main():
         "errorBoxTitle": application_title,
         "domainErrorBoxTitle": program_name,
         "noResult": no_result,
-        "newResults": new_results,
         "defaults": [by_name[q["field"]]["text"] for q in tables["inputs"]],
     }
     with open(args.texts, "w", encoding="utf-8") as f:

@@ -40,7 +40,8 @@ export async function loadPress() {
   }
 
   // entries: the seventeen field texts, Edit1 first; separator: one ASCII
-  // character. Returns {boxes: [{kind, text}], changesResults, results}.
+  // character. Returns {boxes: [{kind, text}], changesResults, results,
+  // announcement}.
   function press(entries, separator) {
     // At most three bytes of UTF-8 for each UTF-16 unit.
     let capacity = 0;
@@ -64,10 +65,14 @@ export async function loadPress() {
         text: text(module._vantrel_box_text(k), module._vantrel_box_length(k)),
       });
     const results = [];
-    if (changesResults)
+    let announcement = '';
+    if (changesResults) {
       for (let k = 0; k < 12; ++k)
         results.push(text(module._vantrel_result_text(k), module._vantrel_result_length(k)));
-    return { boxes, changesResults, results };
+      const at = module._vantrel_announcement();
+      announcement = text(at, module._vantrel_announcement_length());
+    }
+    return { boxes, changesResults, results, announcement };
   }
   return { press };
 }

@@ -9,6 +9,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "press/Press.h"
+#include "press/ResultsAnnouncement.h"
 #include "tests/calc/differential/DesignGenerator.h"
 #include "tests/support/ExampleDesigns.h"
 
@@ -97,9 +98,9 @@ std::string outcomeJson(const std::array<std::string, 17>& texts, char separator
         out += "[";
         for (std::size_t k = 0; k < 12; ++k)
             out += (k ? ", " : "") + json(outcome.results[k]);
-        out += "]";
+        out += "], \"announcement\": " + json(vantrel::resultsAnnouncement(outcome.results));
     } else {
-        out += "null";
+        out += "null, \"announcement\": null";
     }
     return out + "}";
 }

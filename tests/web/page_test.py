@@ -246,8 +246,8 @@ def keyboard_alone(url, example, titles):
         check(shown and state(driver)["focus"] == "BitBtn1" and not state(driver)["open"],
               f"first worked example by keyboard alone: {state(driver)['results']}")
         notice = driver.execute_script("return document.getElementById('notice').textContent")
-        check(notice.startswith("New results.") and example["results"][7] in notice,
-              f"the live region announces the results: {notice[:80]}")
+        check(notice == example["announcement"],
+              f"the live region announces the window's text: {notice[:80]}")
         print("keyboard alone: tab order Edit1..Edit17, BitBtn1; the first worked example",
               flush=True)
     finally:
