@@ -3,7 +3,7 @@
 // Our application object over QApplication: title, help-file name, the
 // forms it owns, the message loop, terminate and the error handler.
 
-#include "arith/Exceptions.h"
+#include "errors/Exceptions.h"
 
 #include <QApplication>
 #include <QString>

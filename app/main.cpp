@@ -4,7 +4,7 @@
 #include "app/DisplayCheck.h"
 #include "app/FontConfigPreload.h"
 #include "app/TApplication.h"
-#include "arith/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "ui/ApplicationLook.h"
 #include "ui/ConverterUnit.h"
 #include "ui/pictures/Pictures.h"

@@ -10,8 +10,8 @@
 // `--designs FILE` reads them back, so that another platform computes the
 // very same designs.
 
-#include "arith/Exceptions.h"
 #include "calc/ConverterQuantities.h"
+#include "errors/Exceptions.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "tests/calc/differential/DesignGenerator.h"
