@@ -1,0 +1,114 @@
+#include "app/platform/DisplayProbe.h"
+
+#include "app/platform/DisplayAddress.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <wayland-client-core.h>
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace vantrel {
+namespace {
+
+// Runs the handshake `connects` on a thread of its own and waits for it up
+// to the bound. Its client library gives it no bound of its own: a thread
+// still blocked then is left behind and ends with the process.
+DisplayAnswer askWithinBound(bool (*connects)()) {
+    // Plain mutex and condition variable, which race detectors follow.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable given;
+        std::optional<bool> connected;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const auto askOnce = [answer, connects] {
+        const bool connected = connects();
+        const std::lock_guard lock(answer->mutex);
+        answer->connected = connected;
+        answer->given.notify_one();
+    };
+    try {
+        std::thread(askOnce).detach();
+    } catch (const std::system_error&) {
+        askOnce(); // no thread to spare: unbounded, as Qt itself would be
+    }
+    std::unique_lock lock(answer->mutex);
+    if (!answer->given.wait_for(lock, kDisplayAnswerBound,
+                                [&] { return answer->connected.has_value(); }))
+        return DisplayAnswer::Silent;
+    return *answer->connected ? DisplayAnswer::Answers : DisplayAnswer::Absent;
+}
+
+// libxcb writes a server's refusal (its reason, without a line end) to
+// standard error itself; the program says it in its own line. Nothing else
+// writes meanwhile: the program waits for the answer.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)) {
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0)
+            dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0)
+            close(nothing);
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+// xcb_connect returns once the server's set-up reply is complete; an error
+// then means a refusal (a wrong cookie, say) or a reply that makes no sense.
+bool x11Connects() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool connected =
+        xcb_connection_has_error(connection) == 0 && xcb_get_setup(connection) != nullptr;
+    xcb_disconnect(connection);
+    return connected;
+}
+
+// A round trip is what a compositor answers at once; bytes that are no
+// message end the connection with a protocol error.
+bool waylandConnects() {
+    wl_display* display = wl_display_connect(waylandSocket().c_str());
+    if (!display)
+        return false;
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answered;
+}
+
+} // namespace
+
+DisplayAnswer askX11Display() {
+    if (environmentVariable("DISPLAY").empty())
+        return DisplayAnswer::Absent;
+    const QuietStandardError quiet;
+    return askWithinBound(x11Connects);
+}
+
+DisplayAnswer askWaylandDisplay() {
+    // A connection handed over by the compositor is taken by the first
+    // client that connects: it is Qt's.
+    if (!environmentVariable("WAYLAND_SOCKET").empty())
+        return DisplayAnswer::Answers;
+    if (environmentVariable("WAYLAND_DISPLAY").empty())
+        return DisplayAnswer::Absent;
+    return askWithinBound(waylandConnects);
+}
+
+} // namespace vantrel
