@@ -2,6 +2,7 @@
 
 #include "app/platform/DisplayAddress.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <wayland-client-core.h>
@@ -82,13 +83,25 @@ bool x11Connects() {
 }
 
 // A round trip is what a compositor answers at once; bytes that are no
-// message end the connection with a protocol error.
+// message end the connection with a protocol error. libwayland-client is
+// loaded only to ask a Wayland display (Qt's Wayland plugin loads it then
+// anyway): on X11 and offscreen the start does not pay for it.
 bool waylandConnects() {
-    wl_display* display = wl_display_connect(waylandSocket().c_str());
+    void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return false;
+    const auto connect =
+        reinterpret_cast<decltype(&wl_display_connect)>(dlsym(library, "wl_display_connect"));
+    const auto roundTrip =
+        reinterpret_cast<decltype(&wl_display_roundtrip)>(dlsym(library, "wl_display_roundtrip"));
+    const auto disconnect =
+        reinterpret_cast<decltype(&wl_display_disconnect)>(dlsym(library, "wl_display_disconnect"));
+    wl_display* display =
+        connect && roundTrip && disconnect ? connect(waylandSocket().c_str()) : nullptr;
     if (!display)
         return false;
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_display_disconnect(display);
+    const bool answered = roundTrip(display) >= 0;
+    disconnect(display);
     return answered;
 }
 

@@ -161,7 +161,7 @@ int cutBuses() {
 // Progress is the process's own processor time: a start that waits on a
 // server that never answers uses none, one that is merely slow keeps using
 // some.
-constexpr std::chrono::milliseconds kLook{100};
+constexpr std::chrono::milliseconds kLook{1000};
 constexpr std::chrono::microseconds kProgress{2000};
 
 class FirstFrameFilter : public QObject {
