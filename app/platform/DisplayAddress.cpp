@@ -1,5 +1,6 @@
 #include "app/platform/DisplayAddress.h"
 
+#include <dirent.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -53,6 +54,25 @@ std::filesystem::path waylandSocket() {
     return name.is_absolute()
                ? name
                : std::filesystem::path(environmentVariable("XDG_RUNTIME_DIR")) / name;
+}
+
+int shutDownSockets(
+    const std::function<bool(const sockaddr_storage& peer, socklen_t length)>& cut) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return 0;
+    int done = 0;
+    while (const dirent* entry = readdir(folder)) {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (entry->d_name[0] != '.' && fd != dirfd(folder) &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            cut(peer, length) && shutdown(fd, SHUT_RDWR) == 0)
+            ++done;
+    }
+    closedir(folder);
+    return done;
 }
 
 std::vector<LocalAddress> displaySockets() {

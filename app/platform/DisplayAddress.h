@@ -8,6 +8,7 @@
 #include <sys/un.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct LocalAddress {
 // The socket of WAYLAND_DISPLAY: the name itself when absolute, else in
 // XDG_RUNTIME_DIR.
 std::filesystem::path waylandSocket();
+
+// Shuts down each connected socket of the process for which `cut` holds,
+// given its peer's address: whoever waits on it then sees it closed.
+// Returns how many.
+int shutDownSockets(const std::function<bool(const sockaddr_storage& peer, socklen_t length)>& cut);
 
 // The local sockets of the displays named by DISPLAY and WAYLAND_DISPLAY:
 // an X server on this machine listens on an abstract socket and a file of

@@ -4,10 +4,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,33 +22,47 @@
 namespace vantrel {
 namespace {
 
-// Runs the handshake `connects` on a thread of its own and waits for it up
-// to the bound. Its client library gives it no bound of its own: a thread
-// still blocked then is left behind and ends with the process.
+// Runs the handshake `connects` here, bounded by a thread of its own that
+// shuts down the display's connection once the bound has passed: its
+// client library gives it no bound, and the answer is then Silent. The
+// handshake is not handed to that thread, whose start and wake-up would
+// lengthen every start on a busy machine.
 DisplayAnswer askWithinBound(bool (*connects)()) {
     // Plain mutex and condition variable, which race detectors follow.
-    struct Answer {
+    struct Bound {
         std::mutex mutex;
-        std::condition_variable given;
-        std::optional<bool> connected;
+        std::condition_variable done;
+        bool answered = false;
+        bool cut = false;
     };
-    const auto answer = std::make_shared<Answer>();
-    const auto askOnce = [answer, connects] {
-        const bool connected = connects();
-        const std::lock_guard lock(answer->mutex);
-        answer->connected = connected;
-        answer->given.notify_one();
+    const auto bound = std::make_shared<Bound>();
+    const auto watch = [bound, displays = displaySockets()] {
+        std::unique_lock lock(bound->mutex);
+        if (bound->done.wait_for(lock, kDisplayAnswerBound, [&] { return bound->answered; }))
+            return;
+        bound->cut = true;
+        // The display's local socket, or one over the network: the program
+        // has no other before Qt starts.
+        shutDownSockets([&](const sockaddr_storage& peer, socklen_t length) {
+            const auto& local = reinterpret_cast<const sockaddr_un&>(peer);
+            return peer.ss_family == AF_INET || peer.ss_family == AF_INET6 ||
+                   std::any_of(displays.begin(), displays.end(), [&](const LocalAddress& display) {
+                       return display.names(local, length);
+                   });
+        });
     };
     try {
-        std::thread(askOnce).detach();
+        std::thread(watch).detach();
     } catch (const std::system_error&) {
-        askOnce(); // no thread to spare: unbounded, as Qt itself would be
+        // No thread to spare: unbounded, as Qt itself would be.
     }
-    std::unique_lock lock(answer->mutex);
-    if (!answer->given.wait_for(lock, kDisplayAnswerBound,
-                                [&] { return answer->connected.has_value(); }))
+    const bool connected = connects();
+    const std::lock_guard lock(bound->mutex);
+    bound->answered = true;
+    bound->done.notify_one();
+    if (bound->cut)
         return DisplayAnswer::Silent;
-    return *answer->connected ? DisplayAnswer::Answers : DisplayAnswer::Absent;
+    return connected ? DisplayAnswer::Answers : DisplayAnswer::Absent;
 }
 
 // libxcb writes a server's refusal (its reason, without a line end) to

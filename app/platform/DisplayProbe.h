@@ -19,15 +19,14 @@ enum class DisplayAnswer {
     Answers, // a window can be opened there
 };
 
-// The X display named by DISPLAY, local or remote: xcb_connect on a thread
-// of its own, its set-up reply complete and accepted within the bound. A
-// thread that never returns is left behind, blocked, and ends with the
-// process.
+// The X display named by DISPLAY, local or remote: xcb_connect, its set-up
+// reply complete and accepted within the bound. A thread of its own keeps
+// the bound: it shuts the connection down when the bound has passed.
 DisplayAnswer askX11Display();
 
 // The Wayland display named by WAYLAND_DISPLAY: connected through
 // libwayland-client and a round trip (wl_display.sync) completed within
-// the bound, on a thread of its own as for X.
+// the bound, kept as for X.
 DisplayAnswer askWaylandDisplay();
 
 } // namespace vantrel

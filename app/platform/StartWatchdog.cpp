@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -135,27 +134,14 @@ std::chrono::nanoseconds startTime() {
 // display's: the session bus, the accessibility bus, a desktop portal.
 // Their clients then see the connection closed and go on without it.
 int cutBuses() {
-    DIR* folder = opendir("/proc/self/fd");
-    if (!folder)
-        return 0;
-    int cut = 0;
-    while (const dirent* entry = readdir(folder)) {
-        const int fd = std::atoi(entry->d_name);
-        sockaddr_un peer{};
-        socklen_t length = sizeof peer;
-        if (fd == dirfd(folder) || entry->d_name[0] == '.' ||
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
-            peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
-            continue;
-        const LocalAddress* displays = watch.displays;
-        if (std::none_of(
-                displays, displays + watch.displayCount,
-                [&](const LocalAddress& display) { return display.names(peer, length); }) &&
-            shutdown(fd, SHUT_RDWR) == 0)
-            ++cut;
-    }
-    closedir(folder);
-    return cut;
+    const LocalAddress* displays = watch.displays;
+    return shutDownSockets([displays](const sockaddr_storage& peer, socklen_t length) {
+        const auto& local = reinterpret_cast<const sockaddr_un&>(peer);
+        return peer.ss_family == AF_UNIX && length > offsetof(sockaddr_un, sun_path) &&
+               std::none_of(
+                   displays, displays + watch.displayCount,
+                   [&](const LocalAddress& display) { return display.names(local, length); });
+    });
 }
 
 // Progress is the process's own processor time: a start that waits on a
