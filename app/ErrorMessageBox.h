@@ -2,7 +2,7 @@
 
 // The error message box: how every error escaping a command reaches the user.
 
-#include "arith/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "press/ErrorBoxText.h"
 #include "ui/ErrorBoxes.h"
 #include "ui/MessageBoxes.h"

@@ -1,13 +1,17 @@
 #include "app/TApplication.h"
 
-#include "app/DesktopStates.h"
 #include "app/ErrorMessageBox.h"
+#include "app/platform/DesktopStates.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/EventGuard.h"
 #include "ui/MessageBoxes.h"
 
 #include <QEvent>
 #include <QWidget>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 
 TApplication* Application = nullptr;
 
@@ -28,7 +32,18 @@ int TApplication::Run() {
         form->show();
         vantrel::followDesktopStates(*form);
     }
-    return exec();
+    const int code = exec();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4's Wayland teardown (Debian 12's Qt) can wait forever for its
+    // event thread, stuck on a read the main thread prepared and never
+    // cancelled. The window goes now; the rest goes with the process.
+    if (platformName() == QLatin1String("wayland")) {
+        destroyForms();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+#endif
+    return code;
 }
 
 void TApplication::Terminate() {

@@ -3,7 +3,7 @@
 // Our application object over QApplication: title, help-file name, the
 // forms it owns, the message loop, terminate and the error handler.
 
-#include "arith/Exceptions.h"
+#include "errors/Exceptions.h"
 
 #include <QApplication>
 #include <QString>
@@ -42,7 +42,9 @@ public:
     // The first form created, or null.
     QWidget* mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Shows the main window and runs the message loop until Terminate.
+    // Shows the main window and runs the message loop until Terminate;
+    // returns its exit code. On Wayland under Qt 6.4 the process ends
+    // there instead, with that code, once the forms are destroyed.
     int Run();
 
     // Posts the quit request: events already queued are still handled, then

@@ -9,8 +9,8 @@
 // visible here. Each check is told the step it serves, and the error it
 // raises carries that step.
 
-#include "arith/Exceptions.h"
 #include "arith/Extended.h"
+#include "arith/MathErrors.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "arith/Exceptions.h"
 #include "arith/Extended.h"
+#include "errors/Exceptions.h"
 #include "numtext/EntrySyntax.h"
 #include "numtext/ExactScaling.h"
 

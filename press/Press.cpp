@@ -1,10 +1,10 @@
 #include "press/Press.h"
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
 #include "arith/SquareRoot.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
+#include "errors/Exceptions.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "press/ErrorBoxText.h"

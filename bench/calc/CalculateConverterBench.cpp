@@ -1,8 +1,8 @@
 // The cost of one design calculation. Goal: a median of at most 120 ns per call
 // for Example 1; run with --benchmark_repetitions=20 and read the median.
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
+#include "arith/MathErrors.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
 #include "numtext/EntryRule.h"

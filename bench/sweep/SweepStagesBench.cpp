@@ -3,10 +3,10 @@
 // writing the fields; then the whole press and the whole block as one thread
 // of the program runs them. Items per second are rows per second.
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
+#include "errors/Exceptions.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "press/Press.h"

@@ -4,8 +4,8 @@
 
 #include "numtext/EntryRule.h"
 
-#include "arith/Exceptions.h"
 #include "arith/X87Environment.h"
+#include "errors/Exceptions.h"
 #include "tests/support/reference/EntryRuleReference.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // desktop has given the normal size back, not as the request to restore is
 // made (a Wayland compositor holds it to the maximised size until then).
 
-#include "app/DesktopStates.h"
+#include "app/platform/DesktopStates.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,7 +1,9 @@
-// The display check before Qt starts: refuse only when the X11 or Wayland
-// platform would have nothing to connect to, or nothing that answers.
+// The platform's choice before Qt starts: refuse only when the X11 or
+// Wayland platform would have nothing to connect to, or nothing that
+// completes its handshake; choose the first in Qt's order that does.
 
-#include "app/DisplayCheck.h"
+#include "app/platform/DisplayProbe.h"
+#include "app/platform/PlatformChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST_P(DisplayCheck, RefusesOnlyWithoutAnyReachableDisplay) {
     const ScopedVariable platform("QT_QPA_PLATFORM", GetParam().platform);
     const ScopedVariable display("DISPLAY", GetParam().display);
     const ScopedVariable wayland("WAYLAND_DISPLAY", GetParam().wayland);
-    const std::string problem = vantrel::displayProblem();
+    const std::string problem = vantrel::choosePlatform();
     if (!GetParam().problemMentions) {
         EXPECT_EQ(problem, "");
         return;
@@ -78,12 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayRow{"Minimal", "minimal", std::nullopt, std::nullopt, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A listening Unix socket named like a display. An answering one replies to
-// whatever a client sends, as a compositor does; a silent one takes the
-// connection and never answers, as a stopped server does.
+// A listening Unix socket named like a display. An answering one completes
+// a client's round trip, as a compositor does; a silent one takes the
+// connection and never answers, as a stopped server does; the others start
+// an answer and never finish it, as a wedged or broken server does.
 class FakeDisplay {
 public:
-    enum class Kind { AnsweringWayland, SilentWayland, SilentX, SilentRemoteX };
+    enum class Kind {
+        AnsweringWayland,
+        SilentWayland,
+        GarbageWayland, // five bytes that are no message, then nothing
+        SilentX,
+        HalfSetupX, // the first part of an accepted set-up, then nothing
+        SilentRemoteX
+    };
 
     explicit FakeDisplay(Kind kind) {
         char pattern[] = "/tmp/vantrel-display-XXXXXX";
@@ -100,7 +111,7 @@ public:
                 address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
                 if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
                     name_ = "127.0.0.1:" + std::to_string(number);
-            } else if (kind == Kind::SilentX) {
+            } else if (kind == Kind::SilentX || kind == Kind::HalfSetupX) {
                 // X's abstract socket, which is tried first.
                 if (bindTo("/tmp/.X11-unix/X" + std::to_string(number), true))
                     name_ = ":" + std::to_string(number);
@@ -110,8 +121,10 @@ public:
         }
         if (name_.empty() || listen(fd_, 4) != 0)
             ADD_FAILURE() << "cannot make a display in " << folder_;
-        if (kind == Kind::AnsweringWayland)
-            answering_ = std::jthread([fd = fd_](std::stop_token stop) { answer(fd, stop); });
+        if (kind == Kind::AnsweringWayland || kind == Kind::GarbageWayland ||
+            kind == Kind::HalfSetupX)
+            answering_ =
+                std::jthread([fd = fd_, kind](std::stop_token stop) { answer(fd, kind, stop); });
     }
     ~FakeDisplay() {
         if (answering_.joinable()) {
@@ -145,18 +158,43 @@ private:
         return bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0;
     }
 
-    static void answer(int fd, const std::stop_token& stop) {
+    // What the display sends once a client has sent its first request
+    // (a Wayland wl_display.sync or an X set-up request).
+    static std::string reply(Kind kind, const std::uint32_t (&request)[3]) {
+        if (kind == Kind::AnsweringWayland) {
+            // wl_callback.done on the callback the sync made.
+            const std::uint32_t done[] = {request[2], 12u << 16, 0};
+            return std::string(reinterpret_cast<const char*>(done), sizeof done);
+        }
+        if (kind == Kind::GarbageWayland)
+            return std::string("\x7f\x13\x00\x00\x05", 5);
+        // Accepted, protocol 11.0, 100 units to follow; 4 of them sent.
+        const std::uint16_t header[] = {11, 0, 100};
+        std::string setup("\1\0", 2);
+        setup.append(reinterpret_cast<const char*>(header), sizeof header);
+        return setup.append(16, '\0');
+    }
+
+    // Answers each client once and keeps its connection open.
+    static void answer(int fd, Kind kind, const std::stop_token& stop) {
+        std::vector<int> clients;
         while (!stop.stop_requested()) {
             pollfd waiting{fd, POLLIN, 0};
             if (poll(&waiting, 1, 50) != 1)
                 continue;
             const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-            char request[12];
-            if (client >= 0 && recv(client, request, sizeof request, MSG_WAITALL) > 0)
-                send(client, request, sizeof request, MSG_NOSIGNAL);
-            if (client >= 0)
-                close(client);
+            if (client < 0)
+                continue;
+            clients.push_back(client);
+            std::uint32_t request[3] = {};
+            pollfd sent{client, POLLIN, 0};
+            if (poll(&sent, 1, 1000) == 1 && recv(client, request, sizeof request, 0) > 0) {
+                const std::string answer = reply(kind, request);
+                send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
         }
+        for (const int client : clients)
+            close(client);
     }
 
     std::filesystem::path folder_;
@@ -171,7 +209,7 @@ struct PlatformRow {
     const char* name;
     std::optional<std::string> named; // QT_QPA_PLATFORM before
     std::optional<Kind> wayland;
-    std::optional<Kind> x11;           // a silent X display, or DISPLAY=":4711" with nothing there
+    std::optional<Kind> x11; // an X display that fails, or DISPLAY=":4711" with nothing there
     std::optional<std::string> chosen; // QT_QPA_PLATFORM after
     const char* problemMentions;       // null: no problem
     friend void PrintTo(const PlatformRow& row, std::ostream* out) { *out << row.name; }
@@ -195,8 +233,7 @@ TEST_P(PlatformOrder, NamesTheFirstDisplayThatAnswersWaylandFirst) {
     const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/test/bus");
 
     const auto started = std::chrono::steady_clock::now();
-    vantrel::preferNativePlatforms();
-    const std::string problem = vantrel::displayProblem();
+    const std::string problem = vantrel::choosePlatform();
     const auto waited = std::chrono::steady_clock::now() - started;
 
     const char* chosen = std::getenv("QT_QPA_PLATFORM");
@@ -208,10 +245,11 @@ TEST_P(PlatformOrder, NamesTheFirstDisplayThatAnswersWaylandFirst) {
         EXPECT_EQ(problem, "");
     }
     // Each silent display is waited for once, and no longer than the bound.
-    const int silent = (row.wayland == Kind::SilentWayland) +
-                       (row.x11 == Kind::SilentX || row.x11 == Kind::SilentRemoteX);
+    const int silent =
+        (row.wayland == Kind::SilentWayland || row.wayland == Kind::GarbageWayland) +
+        (row.x11 == Kind::SilentX || row.x11 == Kind::HalfSetupX || row.x11 == Kind::SilentRemoteX);
     EXPECT_LT(waited, silent * vantrel::kDisplayAnswerBound + std::chrono::seconds(1));
-    if (x11 && row.chosen && row.chosen->starts_with("wayland")) {
+    if (x11 && !row.named && row.chosen && row.chosen->starts_with("wayland")) {
         EXPECT_FALSE(x11->touched()) << "X was asked although Wayland answered";
     }
 }
@@ -233,8 +271,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PlatformRow{"SilentWaylandNamedAlone", "wayland", Kind::SilentWayland,
                                   std::nullopt, "wayland",
                                   "the Wayland display \"wayland-test\" does not answer"},
-                      PlatformRow{"UserChoiceKept", "xcb;offscreen", Kind::AnsweringWayland,
-                                  std::nullopt, "xcb;offscreen", nullptr}),
+                      PlatformRow{"HalfSetupXAlone", std::nullopt, std::nullopt, Kind::HalfSetupX,
+                                  std::nullopt, "does not answer"},
+                      PlatformRow{"GarbageWaylandNamedAlone", "wayland", Kind::GarbageWayland,
+                                  std::nullopt, "wayland",
+                                  "the Wayland display \"wayland-test\" does not answer"},
+                      PlatformRow{"SilentXBeforeAnsweringWayland", "xcb;wayland",
+                                  Kind::AnsweringWayland, Kind::SilentX, "wayland", nullptr},
+                      PlatformRow{"HalfSetupXBeforeAnsweringWayland", "xcb;wayland",
+                                  Kind::AnsweringWayland, Kind::HalfSetupX, "wayland", nullptr},
+                      PlatformRow{"GarbageWaylandBeforeOffscreen", "wayland;offscreen",
+                                  Kind::GarbageWayland, std::nullopt, "offscreen", nullptr},
+                      PlatformRow{"UserChoiceKeptWithoutTheXThatFailed", "xcb;offscreen",
+                                  Kind::AnsweringWayland, std::nullopt, "offscreen", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a session bus libdbus would start one through DISPLAY, which a
@@ -249,7 +298,7 @@ TEST(SessionBus, OnWaylandLookedForOnlyInTheRuntimeFolder) {
     for (const std::optional<std::string>& before :
          {std::optional<std::string>(), std::optional<std::string>("unix:path=/elsewhere")}) {
         const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", before);
-        ASSERT_TRUE(vantrel::preferNativePlatforms());
+        ASSERT_EQ(vantrel::choosePlatform(), "");
         EXPECT_EQ(std::string(std::getenv("DBUS_SESSION_BUS_ADDRESS")),
                   before.value_or("unix:path=" + wayland.runtimeFolder() + "/bus"));
         unsetenv("QT_QPA_PLATFORM");

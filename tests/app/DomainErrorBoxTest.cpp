@@ -6,6 +6,7 @@
 #include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
+#include "arith/MathErrors.h"
 #include "press/Press.h"
 #include "ui/ErrorBoxes.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/gui/ModalDialogWatchdog.h"
 
 #include "app/TApplication.h"
-#include "arith/Exceptions.h"
+#include "arith/MathErrors.h"
 #include "ui/EventGuard.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The checked division: which zero divisors fault, and how, and that NaN
 // passes through untouched.
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
+#include "arith/MathErrors.h"
 #include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The checked single-precision store: where overflow begins, how tiny values
 // become subnormals or zeros, and that NaN and signs survive.
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
+#include "arith/MathErrors.h"
 
 #include <gtest/gtest.h>
 

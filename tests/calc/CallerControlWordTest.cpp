@@ -2,7 +2,7 @@
 // whatever precision and rounding the caller left, also when it faults; the
 // same for the SSE control register, which some single-precision steps use.
 
-#include "arith/Exceptions.h"
+#include "arith/MathErrors.h"
 #include "arith/X87Environment.h"
 #include "calc/CalculateConverter.h"
 #include "tests/support/ExampleDesigns.h"

@@ -1,8 +1,8 @@
 // Designs that fault or run into a negative square root: which error, in
 // which step, how many domain reports, and what the results then hold.
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
+#include "arith/MathErrors.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
 #include "tests/support/ExampleDesigns.h"

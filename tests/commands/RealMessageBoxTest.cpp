@@ -5,7 +5,7 @@
 #include "CommandFixture.h"
 
 #include "app/TApplication.h"
-#include "arith/Exceptions.h"
+#include "arith/MathErrors.h"
 #include "tests/support/gui/RealBoxAnswerer.h"
 #include "ui/ConverterUnit.h"
 #include "ui/MessageBoxes.h"

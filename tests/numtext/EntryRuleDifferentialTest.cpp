@@ -1,6 +1,6 @@
 #include "numtext/EntryRule.h"
 
-#include "arith/Exceptions.h"
+#include "errors/Exceptions.h"
 #include "tests/numtext/EntryTextGenerator.h"
 #include "tests/support/ExtendedBits.h"
 #include "tests/support/Seeds.h"

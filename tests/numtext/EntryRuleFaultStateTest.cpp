@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "arith/Exceptions.h"
 #include "arith/X87Environment.h"
+#include "errors/Exceptions.h"
 #include "tests/support/ExtendedBits.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "numtext/EntryRule.h"
 
-#include "arith/Exceptions.h"
 #include "arith/FloatEnvironment.h"
+#include "arith/MathErrors.h"
 #include "numtext/ResultRule.h"
 #include "tests/support/ExtendedBits.h"
 

@@ -3,7 +3,7 @@
 
 #include "press/Press.h"
 
-#include "arith/Exceptions.h"
+#include "arith/MathErrors.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
 #include "tests/support/ExampleDesigns.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ObservedCalculation.h"
 
-#include "arith/Exceptions.h"
+#include "arith/MathErrors.h"
 #include "arith/SquareRoot.h"
 #include "calc/CalculateConverter.h"
 

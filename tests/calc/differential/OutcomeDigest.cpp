@@ -12,8 +12,8 @@
 // WebAssembly one) reads them only.
 
 #include "arith/BitCast.h"
-#include "arith/Exceptions.h"
 #include "calc/ConverterQuantities.h"
+#include "errors/Exceptions.h"
 #include "numtext/EntryRule.h"
 #include "numtext/ResultRule.h"
 #include "tests/calc/differential/DesignGenerator.h"

@@ -1,36 +1,14 @@
 #pragma once
 
-// The error family of the program. Every error that leaves a command is one
-// of these; the application's error handler shows its message and carries on.
+// The arithmetic's faults: the members of the program's error family that
+// the checked division and the single store raise.
 
-#include <stdexcept>
+#include "errors/Exceptions.h"
+
 #include <string>
 #include <utility>
 
 namespace vantrel {
-
-// Base of the family: carries the text the user will read.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
-};
-
-// Silent abort: unwinds a command without any message.
-class EAbort : public Exception {
-public:
-    EAbort() : Exception("Operation aborted") {}
-};
-
-// Bad input: an entry text that is not a number.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // The step of the design calculation (1 to 14) where an arithmetic fault
 // arose, or kNoStep for one outside it (storing an entry's number).
@@ -68,13 +46,6 @@ public:
 class EOverflow : public EMathError {
 public:
     explicit EOverflow(int step = kNoStep) : EMathError("Floating point overflow", step) {}
-};
-
-// Underflow is masked in this program and never raised; the class exists so
-// that the family is complete for callers that name it.
-class EUnderflow : public EMathError {
-public:
-    explicit EUnderflow(int step = kNoStep) : EMathError("Floating point underflow", step) {}
 };
 
 } // namespace vantrel

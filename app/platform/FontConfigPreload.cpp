@@ -1,4 +1,4 @@
-#include "app/FontConfigPreload.h"
+#include "app/platform/FontConfigPreload.h"
 
 #include <fontconfig/fontconfig.h>
 

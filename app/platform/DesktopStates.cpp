@@ -1,4 +1,4 @@
-#include "app/DesktopStates.h"
+#include "app/platform/DesktopStates.h"
 
 #include <QEvent>
 #include <QObject>
