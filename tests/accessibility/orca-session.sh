@@ -168,6 +168,30 @@ utterances_from() {
 }
 
 log_lines() { wc -l < "$orca_log"; }
+
+# press_keys KEY...: presses each key (xdotool's names; a+b for a chord),
+# the next one only once Orca has heard the last one released. Qt's
+# accessibility bridge gives the screen reader 100 ms to answer each key
+# and then hands on every key it holds; an answer that comes later is taken
+# for the key after it, which is dropped when the answer was that Orca kept
+# its key (flat review's): under load, typed digits were lost.
+press_keys() {
+  local key before parts
+  for key in "$@"; do
+    before="$(key_releases)"
+    parts="${key//[^+]/}"
+    send_input key "$key"
+    wait_until "$utterance_wait" releases_beyond $((before + ${#parts} + 1)) ||
+      fail_step "Orca did not hear $key released within $utterance_wait s"
+  done
+}
+key_releases() { grep -c 'KEYBOARD_EVENT:  type=ATSPI_KEY_RELEASED_EVENT' "$orca_log" || true; }
+releases_beyond() {
+  (($(key_releases) >= $1)) && return 0
+  running "$program_pid" || fail_step "the program has ended"
+  running "$orca_pid" || fail_step "Orca has ended"
+  return 1
+}
 said_since() { [[ -n "$(utterances_from "$1")" ]]; }
 
 # matches_in_order FIRST PATTERN...: whether the utterances from line FIRST
@@ -250,9 +274,10 @@ expect_after() {
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for key in "${keys[@]}"; do
     if [[ "$key" == type:* ]]; then
-      send_input key --delay 50 $(keys_for "${key#type:}")
+      # shellcheck disable=SC2046
+      press_keys $(keys_for "${key#type:}")
     else
-      send_input key "$key"
+      press_keys "$key"
     fi
   done
   if wait_until "$utterance_wait" step_heard "$@"; then
@@ -289,7 +314,7 @@ review_row() {
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for _ in $(seq 40); do
     local mark=$(($(log_lines) + 1))
-    send_input key KP_Prior
+    press_keys KP_Prior
     wait_until "$utterance_wait" said_since "$mark" ||
       fail_step "flat review said nothing within $utterance_wait s"
     # Every line passed over is spoken, so the row is found even when an
