@@ -170,24 +170,33 @@ utterances_from() {
 log_lines() { wc -l < "$orca_log"; }
 
 # press_keys KEY...: presses each key (xdotool's names; a+b for a chord),
-# the next one only once Orca has heard the last one released. Qt's
-# accessibility bridge gives the screen reader 100 ms to answer each key
-# and then hands on every key it holds; an answer that comes later is taken
-# for the key after it, which is dropped when the answer was that Orca kept
-# its key (flat review's): under load, typed digits were lost.
+# the next one only once Orca has heard it pressed, and one of flat
+# review's keypad keys, which Orca keeps, only once Orca has also heard it
+# released. Qt's accessibility bridge gives the screen reader 100 ms to
+# answer each key and then hands on every key it holds; an answer that comes
+# later is taken for the key after it, which is dropped when the answer was
+# that Orca kept its key: under load, digits typed after leaving flat review
+# were lost. (A key that closes a box may be released where no window of
+# the program hears it, so other keys wait for the press alone.)
 press_keys() {
-  local key before parts
+  local key presses releases parts
   for key in "$@"; do
-    before="$(key_releases)"
+    presses="$(key_events PRESSED)"
+    releases="$(key_events RELEASED)"
     parts="${key//[^+]/}"
     send_input key "$key"
-    wait_until "$utterance_wait" releases_beyond $((before + ${#parts} + 1)) ||
-      fail_step "Orca did not hear $key released within $utterance_wait s"
+    wait_until "$utterance_wait" key_events_beyond PRESSED $((presses + ${#parts} + 1)) ||
+      fail_step "Orca did not hear $key pressed within $utterance_wait s"
+    if [[ "$key" == KP_* ]]; then
+      wait_until "$utterance_wait" key_events_beyond RELEASED $((releases + 1)) ||
+        fail_step "Orca did not hear $key released within $utterance_wait s"
+    fi
   done
 }
-key_releases() { grep -c 'KEYBOARD_EVENT:  type=ATSPI_KEY_RELEASED_EVENT' "$orca_log" || true; }
-releases_beyond() {
-  (($(key_releases) >= $1)) && return 0
+# key_events PRESSED|RELEASED: how many such key events Orca has heard.
+key_events() { grep -c "KEYBOARD_EVENT:  type=ATSPI_KEY_$1_EVENT" "$orca_log" || true; }
+key_events_beyond() {
+  (($(key_events "$1") >= $2)) && return 0
   running "$program_pid" || fail_step "the program has ended"
   running "$orca_pid" || fail_step "Orca has ended"
   return 1
