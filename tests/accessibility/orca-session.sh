@@ -112,9 +112,9 @@ AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.c
 DefaultModule espeak-ng
 EOF
   speech-dispatcher --run-single --timeout 0 > "$out/speech-dispatcher.out" 2>&1 &
-  server=$!
-  pids+=("$server")
-  come_up "speech-dispatcher" "$server" 120 test -S "$speech_socket"
+  speech_pid=$!
+  pids+=("$speech_pid")
+  come_up "speech-dispatcher" "$speech_pid" 120 test -S "$speech_socket"
 }
 
 accessibility_bus_answers() {
@@ -160,6 +160,14 @@ orca_ready() {
 }
 no_other_orca() { ! pgrep -u "$(id -u)" -x orca > /dev/null; }
 
+# Fails the step when speech-dispatcher has ended (it has been seen to
+# crash under load), with its status: Orca then goes silent.
+speech_ended() {
+  local status=0
+  wait "$speech_pid" 2> /dev/null || status=$?
+  fail_step "speech-dispatcher has ended with status $status"
+}
+
 # What Orca has spoken, one utterance a line, from line FIRST of its log on.
 utterances_from() {
   tail -n "+$1" "$orca_log" | tr -d '\r' \
@@ -199,6 +207,7 @@ key_events_beyond() {
   (($(key_events "$1") >= $2)) && return 0
   running "$program_pid" || fail_step "the program has ended"
   running "$orca_pid" || fail_step "Orca has ended"
+  running "$speech_pid" || speech_ended
   return 1
 }
 said_since() { [[ -n "$(utterances_from "$1")" ]]; }
@@ -302,6 +311,7 @@ step_heard() {
   matches_in_order "$step_first" "$@" && return 0
   running "$program_pid" || fail_step "the program has ended"
   running "$orca_pid" || fail_step "Orca has ended"
+  running "$speech_pid" || speech_ended
   return 1
 }
 
