@@ -31,6 +31,39 @@ wait_until() {
   return 1
 }
 
+# wait_while_running PID SECONDS COMMAND...: as wait_until, but gives up at
+# once, with status 2, when process PID ends first: a server or a program
+# that has died will not answer later.
+wait_while_running() {
+  local pid="$1" tries=$(($2 * 10))
+  shift 2
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    running "$pid" || { "$@" && return 0; return 2; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# running PID: whether process PID has not ended yet. A child that has
+# ended counts as ended even before the shell has collected it.
+running() {
+  kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != Z* ]]
+}
+
+# wait_for_end SECONDS PID...: waits until every process PID has ended;
+# fails if one still runs after SECONDS.
+wait_for_end() {
+  local seconds="$1"
+  shift
+  wait_until "$seconds" none_running "$@"
+}
+none_running() {
+  local pid
+  for pid in "$@"; do running "$pid" && return 1; done
+  return 0
+}
+
 # wait_for_window SECONDS [PID]: sets `wid` to a visible window titled
 # Vantrel on $DISPLAY, of process PID if one is given (a window of an earlier
 # run may not be gone yet); fails, with `wid` empty, if none shows in time.

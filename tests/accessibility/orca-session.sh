@@ -7,8 +7,21 @@
 # (speech-dispatcher with espeak-ng, sound going to ALSA's null device).
 # start_program_and_orca PROGRAM then runs the program with accessibility on
 # and Orca with its debug log. Everything started, and whatever it started,
-# is ended by its process id on exit.
+# is ended by its process id on exit. Nothing another session on the machine
+# runs can stand in the way: the buses, speech and the runtime folder are
+# this session's own, and Orca, which runs once per user, runs where it sees
+# only its own processes.
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
+session_logs+=(session-bus.log at-spi.log speech-dispatcher.out speech-dispatcher.log espeak-ng.log
+  orca.log)
+
+# What else runs on the machine when this session fails: another session's
+# screen reader, speech, buses or X servers.
+show_also() {
+  echo "--- screen readers, speech, buses and X servers running now:"
+  ps -eo pid,ppid,etime,args | grep -E '[o]rca|[s]peech-dispatcher|[s]d_espeak|[a]t-spi|[d]bus-daemon|[X]vfb' |
+    cut -c1-200
+}
 
 # Generous: the suite runs many tests at once, and a screen reader on a
 # loaded machine can lag several seconds behind the keyboard.
@@ -34,18 +47,18 @@ stop_session() {
   done
   pids=("${all[@]}")
   stop_started
+  [[ -n "${private_runtime:-}" ]] && rm -rf "$private_runtime"
+  return 0
 }
 
-# wait_for WHAT SECONDS COMMAND...: runs COMMAND every tenth of a second until
-# it succeeds; fails the test naming WHAT when SECONDS pass first.
-wait_for() {
-  local what="$1" seconds="$2"
-  shift 2
-  local tries=$((seconds * 10))
-  for ((i = 0; i < tries; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
+# come_up WHAT PID SECONDS COMMAND...: waits until COMMAND succeeds; fails
+# the test naming WHAT when process PID ends first or SECONDS pass.
+come_up() {
+  local what="$1" pid="$2" seconds="$3" status=0
+  shift 3
+  wait_while_running "$pid" "$seconds" "$@" || status=$?
+  ((status == 0)) && return 0
+  ((status == 2)) && fail "$what ended before it came up"
   fail "$what did not come up within $seconds s"
 }
 
@@ -58,6 +71,15 @@ begin_orca_session() {
     XDG_CACHE_HOME="$HOME/.cache" GSETTINGS_BACKEND=memory
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+  # A socket's name holds at most 107 bytes, and speech-dispatcher cuts a
+  # longer one short without a word, listening where no client looks: a
+  # runtime folder under the build folder is too deep wherever the build
+  # lies deep. A short one of the session's own instead.
+  private_runtime="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-orca.XXXXXX")"
+  export XDG_RUNTIME_DIR="$private_runtime"
+  echo "$XDG_RUNTIME_DIR" > "$out/runtime-folder.txt"
+  speech_socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+  ((${#speech_socket} < 108)) || fail "the runtime folder $XDG_RUNTIME_DIR is too deep for a socket"
 
   # Without a sound device speech-dispatcher never answers, and Orca's
   # start hangs waiting for it.
@@ -65,21 +87,21 @@ begin_orca_session() {
 
   exec 4> "$out/session-bus.txt"
   dbus-daemon --session --nofork --print-address=4 > "$out/session-bus.log" 2>&1 &
-  pids+=($!)
+  local server=$!
+  pids+=("$server")
   exec 4>&-
-  wait_for "the session bus" 30 test -s "$out/session-bus.txt"
+  come_up "the session bus" "$server" 60 test -s "$out/session-bus.txt"
   DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$out/session-bus.txt")"
   export DBUS_SESSION_BUS_ADDRESS
 
   /usr/libexec/at-spi-bus-launcher --launch-immediately > "$out/at-spi.log" 2>&1 &
-  pids+=($!)
-  wait_for "the accessibility bus" 30 accessibility_bus_answers
+  server=$!
+  pids+=("$server")
+  come_up "the accessibility bus" "$server" 60 accessibility_bus_answers
   a11y_address="$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | sed -n 's/^ *string "\(.*\)"$/\1/p')"
 
   start_window_manager
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-    || fail "the window manager did not come up"
 
   mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
   cat > "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
@@ -90,8 +112,9 @@ AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.c
 DefaultModule espeak-ng
 EOF
   speech-dispatcher --run-single --timeout 0 > "$out/speech-dispatcher.out" 2>&1 &
-  pids+=($!)
-  wait_for "speech-dispatcher" 30 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+  speech_pid=$!
+  pids+=("$speech_pid")
+  come_up "speech-dispatcher" "$speech_pid" 120 test -S "$speech_socket"
 }
 
 accessibility_bus_answers() {
@@ -110,30 +133,39 @@ start_program_and_orca() {
   # Orca writes its debug log in blocks to a file, in lines to a terminal:
   # run under `script`, it writes to the terminal that `script` copies into
   # the log as the lines come.
+  # Orca refuses to start while any process of this user is named orca: in
+  # a process space of its own it sees none of another session's. Where no
+  # such space may be made, it waits for the other Orca to end.
+  local orca_command="orca --debug-file /dev/stdout" attempt
+  if unshare --pid --fork --mount-proc --kill-child true 2> /dev/null; then
+    orca_command="unshare --pid --fork --mount-proc --kill-child $orca_command"
+  fi
   orca_log="$out/orca.log"
-  for _ in 1 2 3 4 5 6; do
+  for attempt in 1 2 3; do
     : > "$orca_log"
-    script -qfec "orca --debug-file /dev/stdout" "$orca_log" < /dev/null > /dev/null 2>&1 &
+    script -qfec "$orca_command" "$orca_log" < /dev/null > /dev/null 2>&1 &
     orca_pid=$!
     pids+=($orca_pid)
-    for _ in $(seq 900); do
-      ready_line="$(grep -n -m 1 "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" | cut -d: -f1 || true)"
-      [[ -n "$ready_line" ]] && return 0
-      kill -0 "$orca_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    # Orca runs once per user: another test's Orca may still be ending.
-    if ! kill -0 "$orca_pid" 2>/dev/null && grep -q "already running" "$orca_log"; then
-      sleep 5
-      continue
-    fi
-    break
+    wait_while_running "$orca_pid" 120 orca_ready && return 0
+    running "$orca_pid" && fail "Orca did not come up within 120 s (no \"Screen reader on.\")"
+    grep -q "already running" "$orca_log" || fail "Orca ended before it came up"
+    echo "another Orca of this user runs (attempt $attempt): waiting for it to end" >&2
+    wait_until 600 no_other_orca || break
   done
-  tail -n 20 "$orca_log" >&2
-  if grep -q "already running" "$orca_log"; then
-    fail "Orca did not come up: another Orca of this user is running"
-  fi
-  fail "Orca did not come up (no \"Screen reader on.\")"
+  fail "Orca did not come up: another Orca of this user is running"
+}
+orca_ready() {
+  ready_line="$(grep -n -m 1 "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" | cut -d: -f1 || true)"
+  [[ -n "$ready_line" ]]
+}
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca > /dev/null; }
+
+# Fails the step when speech-dispatcher has ended (it has been seen to
+# crash under load), with its status: Orca then goes silent.
+speech_ended() {
+  local status=0
+  wait "$speech_pid" 2> /dev/null || status=$?
+  fail_step "speech-dispatcher has ended with status $status"
 }
 
 # What Orca has spoken, one utterance a line, from line FIRST of its log on.
@@ -144,6 +176,41 @@ utterances_from() {
 }
 
 log_lines() { wc -l < "$orca_log"; }
+
+# press_keys KEY...: presses each key (xdotool's names; a+b for a chord),
+# the next one only once Orca has heard it pressed, and one of flat
+# review's keypad keys, which Orca keeps, only once Orca has also heard it
+# released. Qt's accessibility bridge gives the screen reader 100 ms to
+# answer each key and then hands on every key it holds; an answer that comes
+# later is taken for the key after it, which is dropped when the answer was
+# that Orca kept its key: under load, digits typed after leaving flat review
+# were lost. (A key that closes a box may be released where no window of
+# the program hears it, so other keys wait for the press alone.)
+press_keys() {
+  local key presses releases parts
+  for key in "$@"; do
+    presses="$(key_events PRESSED)"
+    releases="$(key_events RELEASED)"
+    parts="${key//[^+]/}"
+    send_input key "$key"
+    wait_until "$utterance_wait" key_events_beyond PRESSED $((presses + ${#parts} + 1)) ||
+      fail_step "Orca did not hear $key pressed within $utterance_wait s"
+    if [[ "$key" == KP_* ]]; then
+      wait_until "$utterance_wait" key_events_beyond RELEASED $((releases + 1)) ||
+        fail_step "Orca did not hear $key released within $utterance_wait s"
+    fi
+  done
+}
+# key_events PRESSED|RELEASED: how many such key events Orca has heard.
+key_events() { grep -c "KEYBOARD_EVENT:  type=ATSPI_KEY_$1_EVENT" "$orca_log" || true; }
+key_events_beyond() {
+  (($(key_events "$1") >= $2)) && return 0
+  running "$program_pid" || fail_step "the program has ended"
+  running "$orca_pid" || fail_step "Orca has ended"
+  running "$speech_pid" || speech_ended
+  return 1
+}
+said_since() { [[ -n "$(utterances_from "$1")" ]]; }
 
 # matches_in_order FIRST PATTERN...: whether the utterances from line FIRST
 # on contain one matching each glob PATTERN, in this order (others between
@@ -176,6 +243,7 @@ fail_step() {
     echo "FAIL in step \"$step_name\": $1"
     echo "Orca said in this step:"
     utterances_from "$step_first" | sed 's/^/  | /'
+    show_logs
   } >&2
   exit 1
 }
@@ -224,33 +292,33 @@ expect_after() {
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for key in "${keys[@]}"; do
     if [[ "$key" == type:* ]]; then
-      send_input key --delay 50 $(keys_for "${key#type:}")
+      # shellcheck disable=SC2046
+      press_keys $(keys_for "${key#type:}")
     else
-      send_input key "$key"
+      press_keys "$key"
     fi
   done
-  local tries=$((utterance_wait * 10))
-  for ((i = 0; i < tries; i++)); do
-    if matches_in_order "$step_first" "$@"; then
-      check_forbidden
-      return 0
-    fi
-    if ! kill -0 "$program_pid" 2>/dev/null; then fail_step "the program has ended"; fi
-    if ! kill -0 "$orca_pid" 2>/dev/null; then fail_step "Orca has ended"; fi
-    sleep 0.1
-  done
+  if wait_until "$utterance_wait" step_heard "$@"; then
+    check_forbidden
+    return 0
+  fi
   fail_step "no \"$(first_unmatched "$step_first" "$@")\" within $utterance_wait s"
+}
+
+# step_heard PATTERN...: whether the step's utterances match, in order; fails
+# the step when the program or Orca has ended, which no waiting mends.
+step_heard() {
+  matches_in_order "$step_first" "$@" && return 0
+  running "$program_pid" || fail_step "the program has ended"
+  running "$orca_pid" || fail_step "Orca has ended"
+  running "$speech_pid" || speech_ended
+  return 1
 }
 
 # expect_also PATTERN: waits until Orca has said something matching PATTERN
 # in the current step, before or after what the step required.
 expect_also() {
-  local tries=$((utterance_wait * 10))
-  for ((i = 0; i < tries; i++)); do
-    matches_in_order "$step_first" "$1" && return 0
-    sleep 0.1
-  done
-  fail_step "no \"$1\" within $utterance_wait s"
+  wait_until "$utterance_wait" step_heard "$1" || fail_step "no \"$1\" within $utterance_wait s"
 }
 
 # review_row NAME PREFIX EXPECTED: in flat review, moves down line by line
@@ -264,14 +332,10 @@ review_row() {
   step_forbidden=()
   echo "step: $step_name (from log line $step_first)" >> "$out/steps.txt"
   for _ in $(seq 40); do
-    local mark=$(($(log_lines) + 1)) tries=$((utterance_wait * 10))
-    send_input key KP_Prior
-    for ((i = 0; i < tries; i++)); do
-      [[ -n "$(utterances_from "$mark")" ]] && break
-      sleep 0.1
-    done
-    [[ -n "$(utterances_from "$mark")" ]] \
-      || fail_step "flat review said nothing within $utterance_wait s"
+    local mark=$(($(log_lines) + 1))
+    press_keys KP_Prior
+    wait_until "$utterance_wait" said_since "$mark" ||
+      fail_step "flat review said nothing within $utterance_wait s"
     # Every line passed over is spoken, so the row is found even when an
     # utterance of the step before answered a press.
     said="$(utterances_from "$step_first" | awk -v p="$prefix" 'index($0, p) == 1 { print; exit }')"

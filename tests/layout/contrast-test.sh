@@ -30,11 +30,8 @@ for value in 1 12 80 24 0.5 20 0.8 25 4 8 10 6 3 0.0025 5 0.3 100; do
   send_input key Tab
 done
 send_input key space
-for _ in $(seq 50); do
-  photograph_client
-  [[ "$(pixel 340 304)" == "$lime" ]] && break # L1 has widened to its text
-  sleep 0.1
-done
+# L1 has widened to its text.
+wait_while_running "$program_pid" 5 client_shows 340 304 "$lime" || true
 # Away from every control, so that no tooltip covers one.
 send_input mousemove 1000 760
 sleep 0.3

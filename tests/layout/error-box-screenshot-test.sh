@@ -3,9 +3,12 @@
 # entry into Edit1, presses Calculate and photographs the error box: its text
 # must read left to right, the opening quote at the left end of its line and
 # the full stop at the right end, and the box must stand centred over the
-# main window. Usage: error-box-screenshot-test.sh PROGRAM OUTDIR
+# main window. The text is read from the pixels by READ_BOX_TEXT
+# (vantrel_read_box_text).
+# Usage: error-box-screenshot-test.sh PROGRAM OUTDIR READ_BOX_TEXT
 set -euo pipefail
 program="$1"
+read_box_text="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/window-probes.sh"
 begin_screenshot_test "$2"
 start_window_manager
@@ -22,30 +25,28 @@ send_input key End
 # A field whose text starts right to left shows it at its right end: ink near
 # Edit1's right edge, none at its left.
 darkest() { convert "$out/client.png" -crop "$1" -colorspace gray -format '%[fx:int(255*minima)]' info:; }
-typed=""
-for _ in $(seq 100); do
+shows_right_to_left() {
   photograph_client
-  if (($(darkest 30x10+470+50) < 100 && $(darkest 40x10+352+50) > 200)); then
-    typed=yes
-    break
-  fi
-  sleep 0.1
-done
+  (($(darkest 30x10+470+50) < 100 && $(darkest 40x10+352+50) > 200))
+}
+typed=yes
+wait_while_running "$program_pid" 10 shows_right_to_left || typed=""
 cp "$out/client.png" "$out/typed.png"
 [[ -n "$typed" ]] || fail "Edit1 does not show a right-to-left text (see typed.png)"
 
 send_input mousemove --window "$wid" 563 117 click 1
-box=""
-for _ in $(seq 300); do
+# Sets `box` to a visible window titled Vantrel that stands over the main one.
+box_shown() {
+  local candidate
+  box=""
   for candidate in $(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null || true); do
     [[ "$candidate" == "$wid" ]] && continue
     xprop -id "$candidate" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# 0x$(printf '%x' "$wid")" &&
       box="$candidate"
   done
-  [[ -n "$box" ]] && break
-  sleep 0.1
-done
-[[ -n "$box" ]] || fail "no error box standing over the window"
+  [[ -n "$box" ]]
+}
+wait_while_running "$program_pid" 30 box_shown || fail "no error box standing over the window"
 
 # Where the box stands: its outer centre against the main window's.
 outer_centre() {
@@ -59,10 +60,8 @@ outer_centre() {
   IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //')
   echo "$(((x - l) + (w + l + r) / 2)) $(((y - t) + (h + t + b) / 2)) $w $h $x $y"
 }
-for _ in $(seq 100); do
-  xprop -id "$box" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
-  sleep 0.1
-done
+box_framed() { xprop -id "$box" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+wait_while_running "$program_pid" 10 box_framed || true
 read -r window_x window_y _ < <(outer_centre "$wid")
 read -r box_x box_y box_width box_height box_left box_top < <(outer_centre "$box")
 echo "window centre $window_x,$window_y; box centre $box_x,$box_y" > "$out/centres.txt"
@@ -74,47 +73,23 @@ echo "window centre $window_x,$window_y; box centre $box_x,$box_y" > "$out/centr
 # line of ink from the top is the sentence; the first glyph from its left must have
 # ink only above the line's middle (a quote), the last from its right only
 # below it (a full stop). A sentence turned round has the two swapped.
-verdict=""
-for _ in $(seq 50); do
+# box_text_read sets `verdict` to what READ_BOX_TEXT reads in it, once
+# the box shows a line.
+box_text_read() {
   import -window root "$out/screen.png"
   convert "$out/screen.png" -crop "${box_width}x${box_height}+$box_left+$box_top" +repage \
     "$out/box.png"
-  verdict="$(convert "$out/box.png" -depth 8 txt:- | awk -F'[ ,:()]+' '
-    NR > 1 {
-      x = $1; y = $2; r = $3; g = $4; b = $5
-      hi = r; if (g > hi) hi = g; if (b > hi) hi = b
-      lo = r; if (g < lo) lo = g; if (b < lo) lo = b
-      if (hi < 110 && hi - lo < 40) { ink[x "," y] = 1; dark[n++] = x "," y }
-      if (r > 150 && g < 90 && b < 90 && x > icon) icon = x
-    }
-    END {
-      for (i = 0; i < n; i++) { split(dark[i], p, ","); if (p[1] > icon + 2) row[p[2]] = 1; else delete ink[dark[i]] }
-      for (y = 0; y < 1000 && !(y in row); y++);
-      if (y == 1000) { print "no text"; exit }
-      top = y; for (; y in row; y++); bottom = y - 1
-      middle = (top + bottom) / 2
-      for (x = 0; x < 2000; x++) { has[x] = 0; for (y = top; y <= bottom; y++) if ((x "," y) in ink) has[x] = 1 }
-      for (left = 0; left < 2000 && !has[left]; left++);
-      for (right = 1999; right >= 0 && !has[right]; right--);
-      if (left > right) { print "no text"; exit }
-      lt = bottom; lb = top
-      for (x = left; has[x]; x++) for (y = top; y <= bottom; y++) if ((x "," y) in ink) { if (y < lt) lt = y; if (y > lb) lb = y }
-      rt = bottom; rb = top
-      for (x = right; has[x]; x--) for (y = top; y <= bottom; y++) if ((x "," y) in ink) { if (y < rt) rt = y; if (y > rb) rb = y }
-      printf "line rows %d..%d; first glyph rows %d..%d at x %d; last glyph rows %d..%d at x %d; ", top, bottom, lt, lb, left, rt, rb, right
-      print (lb < middle && rt > middle) ? "in order" : "turned round"
-    }')"
-  [[ "$verdict" == *"in order" || "$verdict" == *"turned round" ]] && break
-  sleep 0.1
-done
+  verdict="$("$read_box_text" "$out/box.png")"
+  [[ "$verdict" == *"in order" || "$verdict" == *"turned round" ]]
+}
+verdict=""
+wait_while_running "$program_pid" 30 box_text_read || true
 echo "$verdict" > "$out/box-text.txt"
 [[ "$verdict" == *"in order" ]] || fail "the box's text: $verdict (see box.png)"
 
 # OK closes the box; Alt+F4 then ends the program.
 send_input key --clearmodifiers Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | grep -qx "$box" || break
-  sleep 0.1
-done
+box_gone() { ! xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null | grep -qx "$box"; }
+wait_while_running "$program_pid" 10 box_gone || true
 close_with_alt_f4
 echo "ok: box centred at $box_x,$box_y over the window's $window_x,$window_y; $verdict"

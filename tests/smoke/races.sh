@@ -36,9 +36,9 @@ xdotool mousemove --window "$window" $((620 * width / 741)) $((117 * width / 741
 sleep 5
 xdotool key Return
 for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || break
+    running "$pid" || break
     "$close_window" "$window" 2> /dev/null
-    sleep 1
+    wait_for_end 1 "$pid" && break
 done
 wait "$pid"
 echo "exit code $?"

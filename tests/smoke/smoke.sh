@@ -30,8 +30,7 @@ start() {
 
 # Waits for the program to end; sets rc to its exit code.
 finish() {
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_for_end 10 "$pid"; then
         fail "still running 10 s later, window $(xwininfo -id "$window" 2>&1 | grep -o 'Map State: .*\|BadWindow')"
         kill -9 "$pid"
     fi
@@ -87,7 +86,8 @@ exec 3> "$work/auth-display.txt"
 Xvfb -displayfd 3 -auth "$work/server-auth" -nolisten tcp -noreset > "$work/xvfb-auth.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-for _ in $(seq 300); do [[ -s "$work/auth-display.txt" ]] && break; sleep 0.1; done
+wait_while_running "${pids[-1]}" 30 test -s "$work/auth-display.txt" ||
+    { fail "the X server with authorization did not start"; cat "$work/xvfb-auth.log"; }
 auth_display=":$(tr -d '[:space:]' < "$work/auth-display.txt")"
 xauth -q -f "$work/client-auth" add "$auth_display" . "$cookie"
 DISPLAY="$auth_display" XAUTHORITY="$work/client-auth" "$vantrel" > "$work/out" 2>&1 &

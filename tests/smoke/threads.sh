@@ -31,11 +31,10 @@ else
     # Repeated, as in smoke.sh: under load Qt's xcb plugin may drop one.
     for _ in $(seq 20); do
         "$close_window" "$window"
-        for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -0 "$pid" 2>/dev/null || break
+        wait_for_end 1 "$pid" && break
     done
 fi
-kill -0 "$pid" 2>/dev/null && { fail "still running after 20 close requests"; kill -9 "$pid"; }
+running "$pid" && { fail "still running after 20 close requests"; kill -9 "$pid"; }
 wait "$pid"
 rc=$?
 cat "$work/out"
@@ -59,12 +58,9 @@ pid=$!
 pids+=("$pid")
 # Qt reports each of its threads that fails; by then the program's own
 # attempts are behind it.
-for _ in $(seq 200); do
-    (($(grep -c 'Thread creation error' "$work/out") >= 2)) && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+thread_failures_reported() { (($(grep -c 'Thread creation error' "$work/out") >= 2)); }
+wait_while_running "$pid" 20 thread_failures_reported
+if running "$pid"; then
     kill "$pid"
 else
     wait "$pid"

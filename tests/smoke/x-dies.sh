@@ -29,9 +29,8 @@ for run in $(seq "$runs"); do
     kill -KILL "$server"
     wait "$server" 2>/dev/null
     # A program that outlived its display has nothing left to wait for.
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     hung=no
-    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; hung=yes; }
+    wait_for_end 10 "$pid" || { kill -KILL "$pid"; hung=yes; }
     wait "$pid"
     rc=$?
     lines=$(wc -l < "$work/err")

@@ -25,9 +25,10 @@ start_private_display() {
   local dir="$1"
   exec 3> "$dir/display.txt"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset > "$dir/xvfb.log" 2>&1 &
-  pids+=($!)
+  local server=$!
+  pids+=("$server")
   exec 3>&-
-  if ! wait_until 30 test -s "$dir/display.txt"; then
+  if ! wait_while_running "$server" 60 test -s "$dir/display.txt"; then
     echo "Xvfb did not start" >&2
     cat "$dir/xvfb.log" >&2
     return 1

@@ -4,7 +4,26 @@
 # begin_screenshot_test.
 source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  show_logs >&2
+  exit 1
+}
+
+# The logs in $out that explain a failure, shown when one happens: each
+# test's session adds its own servers' logs.
+session_logs=(program.log openbox.log xvfb.log)
+show_logs() {
+  local log
+  [[ -n "${out:-}" ]] || return 0
+  for log in "${session_logs[@]}"; do
+    [[ -s "$out/$log" ]] || continue
+    echo "--- $out/$log (last 40 lines):"
+    tail -n 40 "$out/$log"
+  done
+  if declare -F show_also > /dev/null; then show_also; fi
+  return 0
+}
 
 # The colours the probes look for, as r,g,b.
 silver=192,192,192
@@ -30,12 +49,22 @@ begin_screenshot_test() {
   mkdir -p "$HOME" && mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts a small window manager and waits until it has taken the screen.
+# Starts a small window manager, with its debug log (its key bindings and
+# the windows it manages), and waits until it has taken the screen.
 start_window_manager() {
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  pids+=($!)
+  openbox --sm-disable --debug >"$out/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  pids+=("$window_manager_pid")
   window_manager=yes
-  wait_until 30 window_manager_running || true
+  wait_while_running "$window_manager_pid" 60 window_manager_running ||
+    fail "the window manager did not come up"
+  # The first key that the X test extension presses makes the server send
+  # every client a keyboard mapping change, and openbox then lets go of its
+  # key bindings and takes them again, one round trip each: an Alt+F4 whose
+  # F4 falls in between goes to the window instead, unseen. One key pressed
+  # now, before any window, has the bindings taken again before openbox
+  # handles the program's window: the events reach it in this order.
+  send_input key shift
 }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -47,8 +76,8 @@ start_program() {
   pids+=($program_pid)
   find_vantrel_window
   if [[ "${window_manager:-}" == yes ]]; then
-    # Wait until the window manager has framed it.
-    wait_until 30 framed || true
+    wait_while_running "$program_pid" 60 framed ||
+      fail "the window manager did not frame window $wid"
   fi
   read_client_geometry
   photograph_first_frame
@@ -56,10 +85,17 @@ start_program() {
 
 framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
-# Sets `wid` to the visible window titled Vantrel.
+# Sets `wid` to the visible window titled Vantrel of `program_pid`; fails at
+# once when the program ends first.
 find_vantrel_window() {
+  wid=""
   # Generous: under a fully loaded machine the first start can take seconds.
-  wait_for_window 30 || fail "no window titled Vantrel"
+  wait_while_running "$program_pid" 120 vantrel_window_found --all --pid "$program_pid" &&
+    return 0
+  if running "$program_pid"; then fail "no window titled Vantrel within 120 s"; fi
+  local status=0
+  wait "$program_pid" || status=$?
+  fail "the program ended with $status before its window showed"
 }
 
 # Sets `info` to xwininfo's report and width, height, left, top from it.
@@ -87,12 +123,15 @@ scaled() { awk -v s="${scale:-1}" 'BEGIN { for (i = 1; i < ARGC; i++) printf "%d
 photograph_first_frame() {
   local x y
   read -r x y < <(scaled 577 220)
-  for _ in $(seq 150); do
-    photograph_client
-    [[ "$(pixel "$x" "$y")" == "$exit_gold" ]] && return
-    sleep 0.2
-  done
-  fail "the first frame never completed (no Exit glyph at $x,$y)"
+  wait_while_running "$program_pid" 60 client_shows "$x" "$y" "$exit_gold" ||
+    fail "the first frame never completed (no Exit glyph at $x,$y)"
+}
+
+# client_shows X Y R,G,B: photographs the client area; whether its pixel at
+# X,Y has that colour.
+client_shows() {
+  photograph_client
+  [[ "$(pixel "$1" "$2")" == "$3" ]]
 }
 
 # Colour at a point of the client area, as r,g,b.
@@ -108,7 +147,7 @@ probe() {
   [[ "$got" == "$want" ]] || fail "$name at $x,$y is $got, not $want"
 }
 
-# close_with_alt_f4: presses Alt+F4 as the keyboard does and waits, up to 30 s,
+# close_with_alt_f4: presses Alt+F4 as the keyboard does and waits, up to 60 s,
 # for the program to end; fails unless it ends with 0. Pressed once the window
 # manager reports the window active and the server has the focus on it; the
 # keys go through the server (XTEST), where the window manager's binding
@@ -116,22 +155,33 @@ probe() {
 # to that window whenever the focus is elsewhere, unseen by the window
 # manager.
 close_with_alt_f4() {
-  local active focus
-  timeout 30 xdotool windowactivate --sync "$wid" || fail "window $wid never became active"
-  for _ in $(seq 300); do
-    active="$(xdotool getactivewindow 2>/dev/null || true)"
-    focus="$(xdotool getwindowfocus 2>/dev/null || true)"
-    [[ "$active" == "$wid" && "$focus" == "$wid" ]] && break
-    sleep 0.1
-  done
-  [[ "$active" == "$wid" && "$focus" == "$wid" ]] \
-    || fail "window $wid never had the focus (active $active, focus $focus)"
+  timeout 60 xdotool windowactivate --sync "$wid" || fail "window $wid never became active"
+  wait_while_running "$program_pid" 60 focused_on "$wid" ||
+    fail "window $wid never had the focus (active $(xdotool getactivewindow 2>&1)," \
+      "focus $(xdotool getwindowfocus 2>&1))"
   send_input key --clearmodifiers alt+F4
-  for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$program_pid" 2>/dev/null; then fail "program still running after Alt+F4"; fi
+  if ! wait_for_end 60 "$program_pid"; then
+    show_stuck_program >&2
+    fail "program still running 60 s after Alt+F4"
+  fi
   local status=0
   wait "$program_pid" || status=$?
   [[ "$status" == 0 ]] || fail "program ended with $status"
+}
+
+focused_on() {
+  [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" && "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+# What a program that did not close shows: its window as the server and the
+# window manager see it, and where each of its threads waits.
+show_stuck_program() {
+  echo "--- window $wid: $(xdotool getwindowname "$wid" 2>&1);" \
+    "active $(xdotool getactivewindow 2>&1), focus $(xdotool getwindowfocus 2>&1)"
+  xprop -id "$wid" WM_STATE _NET_WM_STATE WM_PROTOCOLS 2>&1
+  echo "--- the program's threads:"
+  timeout 60 gdb -p "$program_pid" -batch -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)' ||
+    true
 }
 
 # type_text TEXT: the digits, points and minus signs of TEXT as key presses.
