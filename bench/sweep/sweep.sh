@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timing of vantrel-sweep: rows per second on 1, 4 and all
 # threads for a table of 17 columns in and 30 out, against cat of the same
-# bytes and the vectorised pandas/numpy yardstick beside this script; peak
+# bytes and the tuned pandas/numpy yardstick beside this script (and the
+# first, slower one that reads every column as text, for the record); peak
 # memory for 10^7 rows; then the cost of each stage of a row.
 #
 #   bash bench/sweep/sweep.sh [BUILD] [ROWS]
@@ -39,8 +40,12 @@ hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$work/times.jso
   -n "vantrel-sweep --threads $all" "${pin[*]} $sweep --threads $all $table" \
   -n "cat of the input" "${pin[*]} cat $table" \
   -n "cat of the output" "${pin[*]} cat $work/out.tsv" > "$work/hyperfine.txt"
+# numpy's OpenBLAS is left to choose its own kernels, whatever this shell
+# has set for other programs.
+yard=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE "${pin[@]}" "$python")
 hyperfine --style basic --runs "$(( runs < 3 ? runs : 3 ))" --export-json "$work/yardstick.json" \
-  -n "pandas/numpy yardstick" "${pin[*]} $python $here/yardstick.py $table" > /dev/null
+  -n "pandas/numpy yardstick" "${yard[*]} $here/yardstick_fast.py $table" \
+  -n "first yardstick (texts)" "${yard[*]} $here/yardstick.py $table" > /dev/null
 
 "$python" - "$rows" "$work/times.json" "$work/yardstick.json" <<'PY'
 import json, statistics, sys
