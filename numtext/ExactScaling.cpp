@@ -10,6 +10,7 @@ namespace {
 
 static_assert(kExactScaleLimit <= kLargestFivePower64);
 
+#if !defined(__x86_64__)
 // floor(2^(128 + t) / 5^k) with 2^t <= 5^k < 2^(t+1), for k >= 1: at least
 // 2^127, so that a product with it stands in for the slow 128-bit division.
 // By long division, one bit at a time.
@@ -32,6 +33,7 @@ constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
     }
     return reciprocals;
 }();
+#endif
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
 Extended assemble(std::uint64_t significand, int exponent) {
@@ -71,6 +73,16 @@ Extended divide(std::uint64_t integer, int k) {
         ++shift;
     const Uint128 dividend = static_cast<Uint128>(integer) << shift;
     // divisor * 2^63 <= dividend < divisor * 2^64: the quotient has 64 bits.
+#if defined(__x86_64__)
+    // The unit's own 128-by-64 division, which this quotient cannot overflow.
+    std::uint64_t quotient = 0;
+    std::uint64_t rest = 0;
+    asm("divq %[divisor]"
+        : "=a"(quotient), "=d"(rest)
+        : "a"(static_cast<std::uint64_t>(dividend)),
+          "d"(static_cast<std::uint64_t>(dividend >> 64)), [divisor] "rm"(divisor)
+        : "cc");
+#else
     // dividend * R / 2^(128 + t) falls short of the quotient by less than
     // dividend / 2^(128 + t) < 2^-63, so its floor is the quotient or one
     // less; the remainder tells which. With dividend = integer * 2^shift the
@@ -81,15 +93,18 @@ Extended divide(std::uint64_t integer, int k) {
         static_cast<Uint128>(integer) * static_cast<std::uint64_t>(reciprocal >> 64);
     const Uint128 top = high + (low >> 64);
     const int t = static_cast<int>(std::bit_width(divisor)) - 1;
-    auto quotient = static_cast<std::uint64_t>(top >> (64 + t - shift));
+    // 64 + t - shift is below 64.
+    auto quotient = static_cast<std::uint64_t>(top >> ((64 + t - shift) & 63));
     // Both corrections without a branch: either way is as likely as the other.
     // The remainder is below 2 * divisor < 2^64, so 64 bits of it are enough.
     std::uint64_t rest = static_cast<std::uint64_t>(dividend) - quotient * divisor;
-    const bool short1 = rest >= divisor;
-    quotient += short1 ? 1 : 0;
-    rest -= short1 ? divisor : 0;
+    const bool under = rest >= divisor;
+    quotient += under ? 1 : 0;
+    rest -= under ? divisor : 0;
+#endif
     int exponent = 63 - shift - k;
-    // 5^k is odd, so the remainder is never exactly half of it: no ties.
+    // 5^k is odd, so the remainder is never exactly half of it: no ties. Up
+    // or down is as likely, so no branch.
     quotient += 2 * rest > divisor ? 1 : 0;
     if (quotient == 0) [[unlikely]] {
         quotient = std::uint64_t{1} << 63;
