@@ -232,6 +232,14 @@ char* writeFields(const ExtendedParts& parts, int decimals, char decimalSeparato
 // ---------------------------------------------------------------------------
 // Any count of decimals, place by place.
 
+// A text of at most kResultTextCapacity characters into a string kept from
+// one text to the next: the size set, then the characters copied over it.
+void assignText(std::string& out, const char* text, const char* end) {
+    const auto length = static_cast<std::size_t>(end - text);
+    out.resize(length);
+    std::memcpy(out.data(), text, length);
+}
+
 void assignZero(std::string& out, int decimals, char decimalSeparator) {
     out.assign(1, '0');
     if (decimals > 0) {
@@ -383,7 +391,7 @@ void formatResultText(const Extended& value, int decimals, char decimalSeparator
                       std::string& out) {
     if (decimals >= 0 && decimals <= kMaxWrittenDecimals) {
         char text[kResultTextCapacity];
-        out.assign(text, writeResultText(value, decimals, decimalSeparator, text));
+        assignText(out, text, writeResultText(value, decimals, decimalSeparator, text));
         return;
     }
     const ExtendedParts parts = partsOf(value);
@@ -404,7 +412,7 @@ void formatResultText(const Extended& value, int decimals, char decimalSeparator
 void formatResultText(float value, int decimals, char decimalSeparator, std::string& out) {
     if (decimals >= 0 && decimals <= kMaxWrittenDecimals) {
         char text[kResultTextCapacity];
-        out.assign(text, writeResultText(value, decimals, decimalSeparator, text));
+        assignText(out, text, writeResultText(value, decimals, decimalSeparator, text));
         return;
     }
     ExtendedParts parts{};
