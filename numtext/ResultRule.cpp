@@ -26,11 +26,11 @@ constexpr std::array<std::uint32_t, 9> kPowersOfTen = {1,      10,      100,    
 // The 18 digits of a normal number of moderate size: one multiplication of
 // its significand by a tabulated power of five and a shift, exact.
 
-// For the binade 2^E <= magnitude < 2^(E+1), with significand m (bit 63 set)
-// and magnitude = m * 2^(E-63): X is 18 - power, or 18 - power + 1 from
-// m > rise on (the binade holds a power of ten). m * 5^power * 2^-cut then
-// is the magnitude times 10^(18 - X), below 10^18; for X one higher, power
-// and cut each go down by one.
+// For the binade 2^e <= magnitude < 2^(e+1), magnitude = m * 2^(e-63) with
+// bit 63 of m set: the decimal exponent X (10^(X-1) <= magnitude < 10^X) is
+// 18 - power, or one more where m > rise (the binade holds a power of ten).
+// m * 5^power * 2^-cut is the magnitude times 10^(18 - X), below 10^18;
+// where X is one more, power is one less and cut one more.
 struct Binade {
     std::uint64_t rise; // ~0: X is the same all through the binade
     int power;
@@ -229,9 +229,6 @@ char* writeFields(const ExtendedParts& parts, int decimals, char decimalSeparato
     return writeDigits(parts.negative, digitsOf(parts), decimals, decimalSeparator, out);
 }
 
-// ---------------------------------------------------------------------------
-// Any count of decimals, place by place.
-
 // A text of at most kResultTextCapacity characters into a string kept from
 // one text to the next: the size set, then the characters copied over it.
 void assignText(std::string& out, const char* text, const char* end) {
@@ -239,6 +236,9 @@ void assignText(std::string& out, const char* text, const char* end) {
     out.resize(length);
     std::memcpy(out.data(), text, length);
 }
+
+// ---------------------------------------------------------------------------
+// Any count of decimals, place by place.
 
 void assignZero(std::string& out, int decimals, char decimalSeparator) {
     out.assign(1, '0');
