@@ -78,6 +78,7 @@ done
   > /dev/null || [[ $? -eq 1 ]]
 echo "--threads $all, $rows rows: $(( $(cat "$work/rss.txt") / 1024 )) MiB"
 
-echo "== the stages of one row, one thread (Google Benchmark, items/s = rows/s)"
+echo "== the stages of one row, one thread (Google Benchmark, medians of $runs)"
 "${pin[@]}" "$stages" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.5 2>/dev/null | grep -E '_median|Benchmark|---'
+  --benchmark_min_time=0.5 --benchmark_format=json 2>/dev/null > "$work/stages.json"
+"$python" "$here/stage_table.py" "$work/stages.json"
