@@ -11,23 +11,28 @@ namespace {
 static_assert(kExactScaleLimit <= kLargestFivePower64);
 
 #if !defined(__x86_64__)
-// floor(2^128 / 5^k) for k >= 1: a multiplication by it stands in for the
-// slow 128-bit division.
+// floor(2^(128 + t) / 5^k) with 2^t <= 5^k < 2^(t+1), for k >= 1: at least
+// 2^127, so that a product with it stands in for the slow 128-bit division.
+// By long division, one bit at a time.
 constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
     std::array<Uint128, kExactScaleLimit + 1> reciprocals{};
-    for (std::size_t k = 1; k < reciprocals.size(); ++k)
-        reciprocals[k] = ~Uint128{0} / kPowersOfFive64[k];
+    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
+        const std::uint64_t divisor = kPowersOfFive64[k];
+        const int t = static_cast<int>(std::bit_width(divisor)) - 1;
+        Uint128 quotient = 0;
+        std::uint64_t rest = 1; // the leading 1 of 2^(128 + t)
+        for (int bit = 0; bit < 128 + t; ++bit) {
+            rest <<= 1;
+            quotient <<= 1;
+            if (rest >= divisor) {
+                rest -= divisor;
+                quotient |= 1;
+            }
+        }
+        reciprocals[k] = quotient;
+    }
     return reciprocals;
 }();
-
-// The high half of the 256-bit product a * b.
-Uint128 multiplyHigh(Uint128 a, Uint128 b) {
-    const auto low = [](Uint128 x) { return static_cast<Uint128>(static_cast<std::uint64_t>(x)); };
-    const Uint128 a0 = low(a), a1 = a >> 64, b0 = low(b), b1 = b >> 64;
-    const Uint128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const Uint128 middle = (p00 >> 64) + low(p01) + low(p10);
-    return p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
-}
 #endif
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
@@ -68,33 +73,42 @@ Extended divide(std::uint64_t integer, int k) {
         ++shift;
     const Uint128 dividend = static_cast<Uint128>(integer) << shift;
     // divisor * 2^63 <= dividend < divisor * 2^64: the quotient has 64 bits.
-    std::uint64_t quotient = 0;
-    std::uint64_t remainder = 0;
 #if defined(__x86_64__)
     // The unit's own 128-by-64 division, which this quotient cannot overflow.
+    std::uint64_t quotient = 0;
+    std::uint64_t rest = 0;
     asm("divq %[divisor]"
-        : "=a"(quotient), "=d"(remainder)
+        : "=a"(quotient), "=d"(rest)
         : "a"(static_cast<std::uint64_t>(dividend)),
           "d"(static_cast<std::uint64_t>(dividend >> 64)), [divisor] "rm"(divisor)
         : "cc");
 #else
-    // The estimate is the quotient or one less.
-    Uint128 estimate = multiplyHigh(dividend, kReciprocals[static_cast<std::size_t>(k)]);
-    Uint128 rest = dividend - estimate * divisor;
-    if (rest >= divisor) {
-        ++estimate;
-        rest -= divisor;
-    }
-    quotient = static_cast<std::uint64_t>(estimate);
-    remainder = static_cast<std::uint64_t>(rest);
+    // dividend * R / 2^(128 + t) falls short of the quotient by less than
+    // dividend / 2^(128 + t) < 2^-63, so its floor is the quotient or one
+    // less; the remainder tells which. With dividend = integer * 2^shift the
+    // product is integer * R, 192 bits, of which the top 128 are needed.
+    const Uint128 reciprocal = kReciprocals[static_cast<std::size_t>(k)];
+    const Uint128 low = static_cast<Uint128>(integer) * static_cast<std::uint64_t>(reciprocal);
+    const Uint128 high =
+        static_cast<Uint128>(integer) * static_cast<std::uint64_t>(reciprocal >> 64);
+    const Uint128 top = high + (low >> 64);
+    const int t = static_cast<int>(std::bit_width(divisor)) - 1;
+    // 64 + t - shift is below 64.
+    auto quotient = static_cast<std::uint64_t>(top >> ((64 + t - shift) & 63));
+    // Both corrections without a branch: either way is as likely as the other.
+    // The remainder is below 2 * divisor < 2^64, so 64 bits of it are enough.
+    std::uint64_t rest = static_cast<std::uint64_t>(dividend) - quotient * divisor;
+    const bool under = rest >= divisor;
+    quotient += under ? 1 : 0;
+    rest -= under ? divisor : 0;
 #endif
     int exponent = 63 - shift - k;
-    // 5^k is odd, so the remainder is never exactly half of it: no ties.
-    if (2 * remainder > divisor) {
-        if (++quotient == 0) {
-            quotient = std::uint64_t{1} << 63;
-            ++exponent;
-        }
+    // 5^k is odd, so the remainder is never exactly half of it: no ties. Up
+    // or down is as likely, so no branch.
+    quotient += 2 * rest > divisor ? 1 : 0;
+    if (quotient == 0) [[unlikely]] {
+        quotient = std::uint64_t{1} << 63;
+        ++exponent;
     }
     return assemble(quotient, exponent);
 }

@@ -4,6 +4,7 @@
 
 #include "arith/Extended.h"
 
+#include <cstddef>
 #include <string>
 
 namespace vantrel {
@@ -18,5 +19,15 @@ std::string formatResultText(const Extended& value, int decimals, char decimalSe
 // its exact widening.
 void formatResultText(const Extended& value, int decimals, char decimalSeparator, std::string& out);
 void formatResultText(float value, int decimals, char decimalSeparator, std::string& out);
+
+// The room writeResultText needs, and the most decimals it takes.
+inline constexpr std::size_t kResultTextCapacity = 32;
+inline constexpr int kMaxWrittenDecimals = 16;
+
+// The same text written at `out`, which has room for kResultTextCapacity
+// characters (those past the text may be overwritten), for `decimals` from 0
+// to kMaxWrittenDecimals. Returns the end of the text. No allocation.
+char* writeResultText(const Extended& value, int decimals, char decimalSeparator, char* out);
+char* writeResultText(float value, int decimals, char decimalSeparator, char* out);
 
 } // namespace vantrel

@@ -2,6 +2,11 @@
 // out: reading the record, the entry rule, the calculation, the result rule,
 // writing the fields; then the whole press and the whole block as one thread
 // of the program runs them. Items per second are rows per second.
+//
+// Beside each number rule, yardsticks of the same work on the same fields:
+// std::from_chars for the entry rule; std::to_chars fixed and a plain fixed
+// formatter (scale, round, print the integer) for the result rule. Neither
+// gives the rules' digits; they say how far from the plain tools each rule is.
 
 #include "arith/FloatEnvironment.h"
 #include "calc/CalculateConverter.h"
@@ -19,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -110,6 +117,23 @@ void EntryRule(benchmark::State& state) {
 }
 BENCHMARK(EntryRule);
 
+void EntryYardstickFromChars(benchmark::State& state) {
+    const auto rows = fields();
+    for (auto _ : state) {
+        for (const auto& row : rows) {
+            std::array<float, 17> numbers;
+            for (std::size_t k = 0; k < 17; ++k) {
+                double number = 0;
+                std::from_chars(row[k].data(), row[k].data() + row[k].size(), number);
+                numbers[k] = static_cast<float>(number);
+            }
+            benchmark::DoNotOptimize(numbers);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+}
+BENCHMARK(EntryYardstickFromChars);
+
 void Calculation(benchmark::State& state) {
     std::vector<ConverterInputs> designs;
     for (const auto& row : fields())
@@ -155,6 +179,71 @@ void ResultRule(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
 }
 BENCHMARK(ResultRule);
+
+// The twelve texts of a row one after the other into one buffer, as a writer
+// that takes them straight from the rule would.
+template <class Format> void writeResults(benchmark::State& state, Format format) {
+    const std::vector<ConverterResults> all = results();
+    std::array<char, 12 * 48> row;
+    for (auto _ : state) {
+        for (const ConverterResults& results : all) {
+            char* end = row.data();
+            for (const ResultQuantity& quantity : kResultQuantities) {
+                end = format(results.*quantity.member, quantity.decimals, end);
+                *end++ = '\t';
+            }
+            benchmark::DoNotOptimize(row.data());
+            benchmark::DoNotOptimize(end);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+
+void ResultRuleIntoBuffer(benchmark::State& state) {
+    writeResults(state, [](float value, int decimals, char* out) {
+        return writeResultText(value, decimals, '.', out);
+    });
+}
+BENCHMARK(ResultRuleIntoBuffer);
+
+void ResultYardstickToCharsFixed(benchmark::State& state) {
+    writeResults(state, [](float value, int decimals, char* out) {
+        return std::to_chars(out, out + 47, value, std::chars_format::fixed, decimals).ptr;
+    });
+}
+BENCHMARK(ResultYardstickToCharsFixed);
+
+// Scale by 10^decimals, round to an integer, print it with the point put in.
+char* plainFixed(float value, int decimals, char* out) {
+    static constexpr double kScales[3] = {1, 10, 100};
+    const double scaled = std::nearbyint(static_cast<double>(value) * kScales[decimals]);
+    if (!(std::fabs(scaled) < 1e15))
+        return std::to_chars(out, out + 47, value, std::chars_format::fixed, decimals).ptr;
+    auto integer = static_cast<long long>(scaled);
+    if (integer < 0) {
+        *out++ = '-';
+        integer = -integer;
+    }
+    char reversed[24];
+    int length = 0;
+    do {
+        reversed[length++] = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0 || length <= decimals);
+    while (length > decimals)
+        *out++ = reversed[--length];
+    if (decimals > 0) {
+        *out++ = '.';
+        while (length > 0)
+            *out++ = reversed[--length];
+    }
+    return out;
+}
+
+void ResultYardstickPlainFixed(benchmark::State& state) {
+    writeResults(state, plainFixed);
+}
+BENCHMARK(ResultYardstickPlainFixed);
 
 void Writing(benchmark::State& state) {
     const auto rows = fields();

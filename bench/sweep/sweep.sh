@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process timing of vantrel-sweep: rows per second on 1, 4 and all
 # threads (and on 4 with --values full) for a table of 17 columns in and 30
-# out, against cat of the same bytes and the vectorised pandas/numpy
-# yardstick beside this script; peak memory for 10^7 rows and for one --vary
-# of 10^9 points cut off by head; inputs that once cost more than their bytes
+# out, against cat of the same bytes and the tuned pandas/numpy yardstick
+# beside this script (and the first, slower one that reads every column as
+# text, for the record); peak memory for 10^7 rows and for one --vary of
+# 10^9 points cut off by head; inputs that once cost more than their bytes
 # (a header of 10^5 columns, a field of 200 MB from a pipe and from a file,
 # 2,000 small files) against cat of the same bytes; then the cost of each
 # stage of a row.
@@ -44,8 +45,12 @@ hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$work/times.jso
   -n "vantrel-sweep --threads $all" "${pin[*]} $sweep --threads $all $table" \
   -n "cat of the input" "${pin[*]} cat $table" \
   -n "cat of the output" "${pin[*]} cat $work/out.tsv" > "$work/hyperfine.txt"
+# numpy's OpenBLAS is left to choose its own kernels, whatever this shell
+# has set for other programs.
+yard=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE "${pin[@]}" "$python")
 hyperfine --style basic --runs "$(( runs < 3 ? runs : 3 ))" --export-json "$work/yardstick.json" \
-  -n "pandas/numpy yardstick" "${pin[*]} $python $here/yardstick.py $table" > /dev/null
+  -n "pandas/numpy yardstick" "${yard[*]} $here/yardstick_fast.py $table" \
+  -n "first yardstick (texts)" "${yard[*]} $here/yardstick.py $table" > /dev/null
 
 "$python" - "$rows" "$work/times.json" "$work/yardstick.json" <<'PY'
 import json, statistics, sys
@@ -135,6 +140,7 @@ for r in json.load(open(sys.argv[1]))["results"]:
     print(f"{r['command']:30} {statistics.median(r['times']):9.3f} s{note}")
 PY
 
-echo "== the stages of one row, one thread (Google Benchmark, items/s = rows/s)"
+echo "== the stages of one row, one thread (Google Benchmark, medians of $runs)"
 "${pin[@]}" "$stages" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.5 2>/dev/null | grep -E '_median|Benchmark|---'
+  --benchmark_min_time=0.5 --benchmark_format=json 2>/dev/null > "$work/stages.json"
+"$python" "$here/stage_table.py" "$work/stages.json"

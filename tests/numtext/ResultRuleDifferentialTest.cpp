@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -153,6 +154,51 @@ TEST(AgainstReference, ExtendedFromRandomBits) {
         comparison.check(near);
     }
     EXPECT_EQ(comparison.mismatches(), 0);
+}
+
+// Every count of decimals the buffer form takes, for values at the ends of
+// its texts: the model's text, and nothing written past the room it asks for.
+TEST(AgainstReference, WrittenTextsStayInTheirRoom) {
+    const std::vector<Extended> values = {extendedMax(),
+                                          -extendedMax(),
+                                          std::numeric_limits<float>::max(),
+                                          -std::numeric_limits<float>::max(),
+                                          9999999.5f,
+                                          -9999999.4f,
+                                          1234567.5f,
+                                          -0.006f,
+                                          0.0049f,
+                                          1e-20f,
+                                          -extendedDenormMin(),
+                                          extendedMinNormal(),
+                                          Extended(1) / 3,
+                                          -0.0f,
+                                          std::numeric_limits<float>::infinity(),
+                                          -std::numeric_limits<float>::infinity(),
+                                          std::numeric_limits<float>::quiet_NaN(),
+                                          -1e17f,
+                                          5e16f,
+                                          3e17f,
+                                          1e18f,
+                                          9.3e-10f};
+    constexpr std::size_t kGuard = 16;
+    int mismatches = 0;
+    for (const Extended value : values) {
+        for (int decimals = 0; decimals <= kMaxWrittenDecimals; ++decimals) {
+            const std::string expected = reference::resultRule(value, decimals, ',');
+            std::array<char, kResultTextCapacity + kGuard> room;
+            room.fill('#');
+            char* end = writeResultText(value, decimals, ',', room.data());
+            const std::string got(room.data(), static_cast<std::size_t>(end - room.data()));
+            const bool guardKept = std::all_of(room.begin() + kResultTextCapacity, room.end(),
+                                               [](char c) { return c == '#'; });
+            if ((got != expected || !guardKept) && ++mismatches <= 20)
+                ADD_FAILURE() << test::extendedBits(value) << ", " << decimals
+                              << " decimals: " << got << ", reference " << expected
+                              << (guardKept ? "" : ", written past its room");
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -51,7 +51,10 @@ std::string resultRule(Extended value, int decimals, char separator) {
     if (value == 0)
         return zero(decimals, separator);
 
-    const Digits rounded = significantDigits(value);
+    return resultRuleOfDigits(signBit(value), significantDigits(value), decimals, separator);
+}
+
+std::string resultRuleOfDigits(bool negative, const Digits& rounded, int decimals, char separator) {
     int x = rounded.exponent;
     const int places = x + decimals;
     if (places < 0)
@@ -72,7 +75,7 @@ std::string resultRule(Extended value, int decimals, char separator) {
     while (digits.back() == '0')
         digits.pop_back();
 
-    const std::string sign = signBit(value) ? "-" : "";
+    const std::string sign = negative ? "-" : "";
     if (x > 7) {
         std::string mantissa = digits.substr(0, 1);
         if (digits.size() > 1)

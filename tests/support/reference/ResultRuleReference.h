@@ -23,4 +23,9 @@ std::string exactDigits(float value);
 // The label text of `value` with `decimals` decimals (0 or more).
 std::string resultRule(Extended value, int decimals, char decimalSeparator);
 
+// The label text of the finite number, not zero, with these 18 digits and
+// this sign: the rule's steps after the digits, on strings.
+std::string resultRuleOfDigits(bool negative, const Digits& rounded, int decimals,
+                               char decimalSeparator);
+
 } // namespace vantrel::reference
