@@ -60,15 +60,22 @@ std::optional<std::uint64_t> roundedTimesPowerOfTen(std::uint64_t integer, int e
     return static_cast<std::uint64_t>(whole) + (2 * rest > divisor ? 1 : 0);
 }
 
+// The magnitude as an odd integer times a power of two.
+struct OddInteger {
+    std::uint64_t integer;
+    int exponent;
+};
+OddInteger oddInteger(const ExtendedParts& parts) {
+    const std::uint64_t significand = parts.significand;
+    const int zeros = std::countr_zero(significand);
+    return {significand >> zeros, (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63 + zeros};
+}
+
 // The digits in integer arithmetic, for all magnitudes whose exact product
 // with the needed power of ten fits in 128 bits: every widened single from
 // about 10^-27 up.
 std::optional<SignificantDigits> digitsExactly(const ExtendedParts& parts) {
-    std::uint64_t integer = parts.significand;
-    int exponent = (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63;
-    const int zeros = std::countr_zero(integer);
-    integer >>= zeros;
-    exponent += zeros;
+    auto [integer, exponent] = oddInteger(parts);
 
     // 2^(bits-1) <= magnitude < 2^bits gives X or X - 1 (log10(2) ~ 78913 /
     // 2^18 is exact enough for |bits| <= 1650).
@@ -282,11 +289,7 @@ std::optional<std::uint64_t> roundedTimesPowerOfTenWide(std::uint64_t integer, i
 // Any extended magnitude, in wide integers: slower than the 128-bit path,
 // used only beyond it.
 SignificantDigits digitsWide(const ExtendedParts& parts) {
-    std::uint64_t integer = parts.significand;
-    int exponent = (parts.exponent == 0 ? 1 : parts.exponent) - 16383 - 63;
-    const int zeros = std::countr_zero(integer);
-    integer >>= zeros;
-    exponent += zeros;
+    auto [integer, exponent] = oddInteger(parts);
 
     // 2^(bits-1) <= magnitude < 2^bits gives X or X - 1; 1292913986 / 2^32
     // is log10(2) to within 2^-32, exact enough for every extended exponent.
