@@ -68,6 +68,10 @@ std::uint64_t valueOf(std::uint64_t values, std::size_t length) {
 // at most one separator among them, from one load and a few masks;
 // false for any other text, which scanAny then reads.
 bool scanShort(std::string_view text, char decimalSeparator, EntryParts& parts) {
+    // Leading spaces are skipped before anything else, so a space there is
+    // never the separator, even where the separator is a space.
+    if (!text.empty() && text[0] == ' ')
+        return false;
     std::size_t sign = 0;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
         parts.negative = text[0] == '-';

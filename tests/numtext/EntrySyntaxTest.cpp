@@ -109,7 +109,9 @@ TEST(EntrySyntax, EveryShortTextReadsAsThePlainReading) {
         for (std::size_t n = 0; n < count; ++n) {
             for (std::size_t k = 0, rest = n; k < length; ++k, rest /= kAlphabet.size())
                 text[k] = kAlphabet[rest % kAlphabet.size()];
-            for (const char separator : {'.', ','}) {
+            // Beside the usual two, separators that are other parts of the
+            // syntax: a locale may name any byte.
+            for (const char separator : {'.', ',', ' ', '-', 'e', '0'}) {
                 ++texts;
                 if (!sameParts(scanEntry(text, separator), plainReading(text, separator)) &&
                     ++mismatches <= 20)
