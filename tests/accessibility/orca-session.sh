@@ -160,12 +160,36 @@ orca_ready() {
 }
 no_other_orca() { ! pgrep -u "$(id -u)" -x orca > /dev/null; }
 
-# Fails the step when speech-dispatcher has ended (it has been seen to
-# crash under load), with its status: Orca then goes silent.
+# Fails the step when speech-dispatcher has ended, with its status: Orca
+# then goes silent. Debian 12's speech-dispatcher (0.11.4) now and then
+# dies of SIGSEGV under load, a fault of the daemon rather than of the
+# program. Orca's speech client then starts it again by itself (on the
+# same socket and with the same configuration) and says again what it was
+# saying, so once a session such a crash is told and the step goes on
+# waiting, its log lines still counted from the step's first; a second
+# crash, or an end of any other kind, fails.
+speech_restarts=0
 speech_ended() {
   local status=0
+  ((speech_restarts == 0)) || fail_step "speech-dispatcher has ended again after its restart"
   wait "$speech_pid" 2> /dev/null || status=$?
-  fail_step "speech-dispatcher has ended with status $status"
+  ((status == 139)) || fail_step "speech-dispatcher has ended with status $status"
+  speech_restarts=1
+  echo "speech-dispatcher crashed (SIGSEGV) in step \"$step_name\"; waiting for the one Orca" \
+    "starts again, once" | tee -a "$out/steps.txt" >&2
+  wait_until 120 speech_listening ||
+    fail_step "speech-dispatcher crashed and no new one listened within 120 s"
+  pids+=("$speech_pid")
+  echo "speech-dispatcher restarted (pid $speech_pid); the step goes on" | tee -a "$out/steps.txt" >&2
+}
+# speech_listening: whether a speech-dispatcher listens on the session's
+# socket; sets speech_pid to it. Orca's runs in Orca's process space, so its
+# pid file would name another number: the socket's owner is asked instead.
+speech_listening() {
+  local pid
+  pid="$(ss -xlpH 2> /dev/null | awk -v s="$speech_socket" 'index($0, " " s " ")' |
+    grep -o 'pid=[0-9]*' | head -n 1 | cut -d= -f2)"
+  [[ -n "$pid" ]] && running "$pid" && speech_pid="$pid"
 }
 
 # What Orca has spoken, one utterance a line, from line FIRST of its log on.

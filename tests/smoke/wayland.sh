@@ -26,7 +26,10 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACT
 
 # start_weston SOCKET [STEPS]: a headless compositor whose one seat either
 # clicks the centre of BitBtn2 (Exit) in a window titled Vantrel, or runs
-# the steps given (see weston_click.c); sets weston_pid.
+# the steps given (see weston_click.c); sets weston_pid. Returns once the
+# shell's panel is up: a window mapped before it is placed as if there were
+# no panel, which then covers the title bar that the steps click (under
+# load the shell's client comes up seconds after the socket).
 start_weston() {
     local input=(CLICK_AT=620,221)
     [[ -n "${2:-}" ]] && input=(CLICK_STEPS="$2")
@@ -34,8 +37,9 @@ start_weston() {
         --idle-time=0 --modules="$module" --log="$work/$1.log" > "$work/$1.out" 2>&1 &
     weston_pid=$!
     pids+=("$weston_pid")
-    wait_until 10 test -S "$XDG_RUNTIME_DIR/$1" && return 0
-    echo "weston did not start"; cat "$work/$1.out" "$work/$1.log"
+    wait_while_running "$weston_pid" 60 grep -qs 'weston_click: desktop ready' "$work/$1.log" &&
+        test -S "$XDG_RUNTIME_DIR/$1" && return 0
+    echo "weston did not start (no socket, or no panel within 60 s)"; cat "$work/$1.out" "$work/$1.log"
     return 1
 }
 
@@ -58,6 +62,7 @@ grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer@' "$work/protocol" || fail "no fr
 grep -Eq 'wl_pointer@[0-9]+\.button\([0-9]+, [0-9]+, 272, 0\)' "$work/protocol" ||
     fail "no click reached the window"
 grep 'weston_click:' "$work/vantrel-live.log" || fail "the compositor never saw the window"
+grep 'is not on the window' "$work/vantrel-live.log" && fail "a click missed the window"
 grep -E 'set_title|set_app_id|wl_pointer@[0-9]+\.button' "$work/protocol"
 
 # Qt's own title bar, as users get it: its Maximize must not end the
@@ -87,10 +92,16 @@ for row in "${frames[@]}"; do
             fail "$name: the window never asked for $request"
     done
     if [[ "$steps" == *read* ]]; then
-        grep -q 'weston_click: selection "12.5"' "$work/$socket.log" ||
+        if ! grep -q 'weston_click: selection "12.5"' "$work/$socket.log"; then
             fail "$name: the entry typed is not there afterwards"
+            # What the window was told of the keyboard: keys sent too early
+            # are told apart from an entry that lost its text.
+            grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)|xdg_toplevel@[0-9]+\.configure' \
+                "$work/protocol" | sed 's/^\[[0-9.]*\] *//' | head -n 40
+        fi
     fi
-    grep -E 'weston_click: (step|selection)' "$work/$socket.log"
+    grep 'is not on the window' "$work/$socket.log" && fail "$name: a click missed the window"
+    grep -E 'weston_click: (step|selection|window)' "$work/$socket.log"
     grep -E 'set_maximized|unset_maximized|set_minimized|xdg_toplevel@[0-9]+\.configure|set_window_geometry' \
         "$work/protocol" | sed 's/^\[[0-9.]*\] *//' | tail -n 8
     kill "$weston_pid"; wait "$weston_pid" 2>/dev/null
@@ -122,7 +133,7 @@ xvfb_pid="${pids[-1]}"
 WAYLAND_DISPLAY=vantrel-dead "$vantrel" > "$work/out" 2> "$work/err" &
 pid=$!
 pids+=("$pid")
-wait_for_window 20 "$pid" || fail "no X11 window titled Vantrel after the Wayland display failed"
+wait_for_window 60 "$pid" || fail "no X11 window titled Vantrel after the Wayland display failed"
 kill "$pid"; wait "$pid" 2>/dev/null
 cat "$work/err"
 
@@ -140,10 +151,10 @@ grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Vantrel"\)' "$work/protocol" ||
     fail "beside a stopped X display: no Wayland toplevel"
 
 echo "== X display stopped, nothing else"
-(cd "$work" && ulimit -c unlimited && env -u WAYLAND_DISPLAY timeout 20 "$vantrel" > "$work/out" 2> "$work/err")
+(cd "$work" && ulimit -c unlimited && env -u WAYLAND_DISPLAY timeout 60 "$vantrel" > "$work/out" 2> "$work/err")
 rc=$?
 cat "$work/err"
-[[ "$rc" == 1 ]] || fail "a stopped X display alone: exit code $rc, not 1 (124: still waiting after 20 s)"
+[[ "$rc" == 1 ]] || fail "a stopped X display alone: exit code $rc, not 1 (124: still waiting after 60 s)"
 [[ "$(wc -l < "$work/err")" == 1 ]] || fail "a stopped X display alone: not exactly one line on standard error"
 grep -q 'does not answer' "$work/err" || fail "a stopped X display alone: the line does not say so"
 compgen -G "$work/core*" > /dev/null && fail "a stopped X display alone: left a core file"

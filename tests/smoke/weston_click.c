@@ -13,6 +13,11 @@
  *                   weston_click: selection "TEXT";
  *      close        ask the window to close, as a taskbar's Close does; it
  *                   need not be on screen (minimised, say).
+ * Steps begin once the window is activated, and a step that the window
+ * answers visibly waits for that answer before the next one: a click on maximize for the window's
+ * new state, copy for the selection it offers. It logs "weston_click: desktop ready" once the
+ * shell's panel is up: the shell places a window mapped before that as if
+ * there were no panel, which then covers its title bar.
  * Load with: weston --backend=headless-backend.so --modules=PATH */
 
 #include <libweston-desktop/libweston-desktop.h>
@@ -52,6 +57,10 @@ struct clicker {
     struct wl_listener last_destroyed;
     char text[256];
     size_t length;
+    int ready;                                       /* the shell's panel is up */
+    enum { ANSWERED, MAXIMIZED, SELECTION } awaited; /* the last step's answer */
+    int want_maximized;
+    uint32_t selection_serial;
 };
 
 static struct weston_view* find_toplevel(struct weston_compositor* compositor, const char* title,
@@ -72,6 +81,22 @@ static struct weston_view* find_toplevel(struct weston_compositor* compositor, c
     return NULL;
 }
 
+static int label_of(struct weston_surface* surface, char* buffer, size_t size) {
+    buffer[0] = '\0';
+    return surface->get_label ? surface->get_label(surface, buffer, size) : 0;
+}
+
+static int panel_up(struct weston_compositor* compositor) {
+    struct weston_view* view;
+    char label[64];
+    wl_list_for_each(view, &compositor->view_list, link) {
+        if (weston_view_is_mapped(view) && label_of(view->surface, label, sizeof label) > 0 &&
+            strncmp(label, "panel", 5) == 0)
+            return 1;
+    }
+    return 0;
+}
+
 static void button(struct clicker* clicker, enum wl_pointer_button_state state) {
     struct timespec now;
     weston_compositor_get_time(&now);
@@ -83,7 +108,19 @@ static void click(struct clicker* clicker, struct weston_view* view,
                   const struct weston_geometry* geometry, int x, int y) {
     struct timespec now;
     float gx, gy;
+    struct weston_view* hit;
+    wl_fixed_t sx, sy;
+    char label[64];
     weston_view_to_global_float(view, (float)(geometry->x + x), (float)(geometry->y + y), &gx, &gy);
+    /* Said, so that a click lost to another surface is not a mystery. */
+    hit = weston_compositor_pick_view(clicker->compositor, wl_fixed_from_double(gx),
+                                      wl_fixed_from_double(gy), &sx, &sy);
+    if (!hit || weston_surface_get_main_surface(hit->surface) != view->surface) {
+        if (hit)
+            label_of(hit->surface, label, sizeof label);
+        weston_log("weston_click: %.0f,%.0f is not on the window but on %s\n", gx, gy,
+                   hit ? (label[0] ? label : "an unnamed surface") : "nothing");
+    }
     weston_compositor_get_time(&now);
     notify_motion_absolute(&clicker->seat, &now, gx, gy);
     notify_pointer_frame(&clicker->seat);
@@ -188,11 +225,19 @@ static void step(struct clicker* clicker, struct weston_view* view,
         }
     } else if (strncmp(current, "frame:", 6) == 0) {
         const int x = frame_button_x(current + 6, geometry->width);
-        if (x < 0)
+        if (x < 0) {
             weston_log("weston_click: no frame button %s\n", current + 6);
-        else
-            click(clicker, view, geometry, x, 15);
+            return;
+        }
+        if (strcmp(current + 6, "maximize") == 0) {
+            clicker->awaited = MAXIMIZED;
+            clicker->want_maximized = !weston_desktop_surface_get_maximized(
+                weston_surface_get_desktop_surface(view->surface));
+        }
+        click(clicker, view, geometry, x, 15);
     } else if (strcmp(current, "copy") == 0) {
+        clicker->awaited = SELECTION;
+        clicker->selection_serial = clicker->seat.selection_serial;
         control(clicker, KEY_A);
         control(clicker, KEY_C);
     } else if (strcmp(current, "read") == 0) {
@@ -217,19 +262,51 @@ static void remember(struct clicker* clicker, struct weston_view* view) {
     wl_signal_add(&view->surface->destroy_signal, &clicker->last_destroyed);
 }
 
+/* Whether the window has answered the last step; logs the answer once. */
+static int answered(struct clicker* clicker, struct weston_view* view) {
+    if (clicker->awaited == MAXIMIZED) {
+        if (!view || weston_desktop_surface_get_maximized(weston_surface_get_desktop_surface(
+                         view->surface)) != clicker->want_maximized)
+            return 0;
+        weston_log("weston_click: window %s\n", clicker->want_maximized ? "maximized" : "restored");
+    } else if (clicker->awaited == SELECTION) {
+        if (!clicker->seat.selection_data_source ||
+            clicker->seat.selection_serial == clicker->selection_serial)
+            return 0;
+        weston_log("weston_click: selection offered\n");
+    }
+    clicker->awaited = ANSWERED;
+    return 1;
+}
+
 static int tick(void* data) {
     struct clicker* clicker = data;
     struct weston_geometry geometry;
     struct weston_view* view = find_toplevel(clicker->compositor, clicker->title, &geometry);
+    if (!clicker->ready && panel_up(clicker->compositor)) {
+        clicker->ready = 1;
+        weston_log("weston_click: desktop ready\n");
+    }
     if (view)
         remember(clicker, view);
+    if (!answered(clicker, view)) {
+        wl_event_source_timer_update(clicker->timer, 100);
+        return 0;
+    }
     if (clicker->steps && strncmp(clicker->steps, "close", 5) == 0 && clicker->last) {
         weston_log("weston_click: step close\n");
         clicker->steps = NULL;
         weston_desktop_surface_close(clicker->last);
-    } else if (view && clicker->steps)
+    } else if (view && clicker->steps) {
+        /* Qt hands keys to a window once it has taken the activation: a step
+         * made while the first configure is still on its way would be lost. */
+        if (!weston_desktop_surface_get_activated(
+                weston_surface_get_desktop_surface(view->surface))) {
+            wl_event_source_timer_update(clicker->timer, 100);
+            return 0;
+        }
         step(clicker, view, &geometry);
-    else if (view && clicker->x >= 0)
+    } else if (view && clicker->x >= 0)
         click(clicker, view, &geometry, clicker->x, clicker->y);
     wl_event_source_timer_update(clicker->timer, view || clicker->last ? 1000 : 100);
     return 0;
