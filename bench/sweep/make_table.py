@@ -10,8 +10,8 @@ import sys
 import numpy as np
 import pandas as pd
 
-# The yardstick beside this script holds the quantities' names once.
-from yardstick import NAMES
+# The yardsticks' formulas beside this script hold the quantities' names once.
+from yardstick_formulas import NAMES
 
 EXAMPLE1 = [1, 12, 80, 24, 0.5, 20, 0.8, 25, 4, 8, 10, 6, 3, 0.0025, 5, 0.3, 100]
 EXAMPLE2 = [0.5, 24, 85, 310, 1.2, 15, 1.1, 30, 3, 10, 16, 10, 4.5, 0.0031, 2, 0.25, 90]

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The yardstick of the sweep benchmark as an engineer tunes it: the same
-table, formulas and output columns as yardstick.py beside it (which stays for
-the record), but each chunk of rows read by the C parser straight into float64
-columns, and each chunk's output made by one printf-style % over all its
-values, so that no Python call is made per value. Memory stays flat with the
-chunk size. Each input line is written back as read, its results after it.
-A speed yardstick, not a second implementation of the program's digits."""
+table, formulas (yardstick_formulas.py) and output columns as yardstick.py
+beside it (which stays for the record), but each chunk of rows read by the C
+parser straight into float64 columns, and each chunk's output made by one
+printf-style % over all its values, so that no Python call is made per value.
+Memory stays flat with the chunk size. Each input line is written back as
+read, its results after it. A speed yardstick, not a second implementation
+of the program's digits."""
 
 import io
 import itertools
@@ -14,13 +15,9 @@ import sys
 import numpy as np
 import pandas as pd
 
-from yardstick import NAMES, RESULTS
+from yardstick_formulas import NAMES, RESULTS, results_of, single, status_of
 
 CHUNK = 1 << 16
-
-
-def single(values):
-    return values.astype(np.float32).astype(np.float64)
 
 
 def numbers_of(chunk):
@@ -35,34 +32,6 @@ def numbers_of(chunk):
     return columns
 
 
-def results_of(i):
-    r = {}
-    with np.errstate(all="ignore"):
-        r["loadPower"] = single(i["loadCurrent"] * i["loadVoltage"])
-        r["peakCollectorCurrent"] = single(2 * r["loadPower"] / (
-            (i["supplyVoltage"] - 2 * i["saturationVoltage"]) * (i["efficiencyPercent"] * 0.01)))
-        r["minBaseCurrent"] = single(np.sqrt(r["peakCollectorCurrent"] / i["currentGain"]) * 0.5)
-        ratio = single(i["primaryTurns"] / i["baseWindingTurns"])
-        r["primaryInductance"] = single(ratio * ratio * i["baseEmitterVoltage"] / (
-            4 * i["givenFrequency"] * 1000 * r["minBaseCurrent"]) * 1e6)
-        mean = single((i["coreOuterDiameter"] + i["coreInnerDiameter"]) * 0.5)
-        r["meanPathLength"] = single(3.14159265358 * mean * 0.1)
-        r["coreCrossSection"] = single(
-            (i["coreOuterDiameter"] - i["coreInnerDiameter"]) * 0.5 * i["coreHeight"])
-        r["computedPrimaryTurns"] = single(np.sqrt(
-            r["primaryInductance"] * r["meanPathLength"] * 0.01
-            / (i["corePermeability"] * r["coreCrossSection"])))
-        r["resistorR1"] = single(70 * ratio * ratio * i["baseEmitterResistance"])
-        r["primaryVoltage"] = single(ratio * i["baseEmitterVoltage"])
-        r["baseWindingVoltage"] = i["baseEmitterVoltage"]
-        r["tv2Winding2Voltage"] = single(r["resistorR1"] * r["minBaseCurrent"]
-                                         + r["primaryVoltage"])
-        r["computedFrequency"] = single(r["primaryVoltage"] * 10000 / (
-            4 * r["computedPrimaryTurns"] * i["coreMaxInduction"] * r["coreCrossSection"]
-            * i["coreFillFactor"] * 0.1))
-    return r
-
-
 # One row's fields after its input line: the results (R1 without decimals)
 # and the status; a row that faulted has its results empty.
 OK_ROW = "%s\t" + "\t".join(["%.0f" if name == "resistorR1" else "%.2f" for name in RESULTS]
@@ -72,16 +41,7 @@ FAULTED_ROW = "%s\t" + "\t".join([""] * len(RESULTS) + ["%s"]) + "\n"
 
 def text_of(lines, i, r):
     rows = len(lines)
-    unreadable = np.zeros(rows, dtype=bool)
-    for name in NAMES:
-        unreadable |= np.isnan(i[name])
-    faulted = unreadable.copy()
-    for name in RESULTS:
-        faulted |= np.isinf(r[name])
-    domain = np.isnan(r["minBaseCurrent"]) | np.isnan(r["computedPrimaryTurns"])
-    status = np.where(unreadable, "not a valid floating point value.",
-                      np.where(faulted, "Floating point division by zero.",
-                               np.where(domain, "sqrt: DOMAIN error", "ok")))
+    faulted, status = status_of(i, r)
 
     # Every value of the chunk in output order, then one % over all of them;
     # a faulted row takes no result values.
