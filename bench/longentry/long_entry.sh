@@ -8,12 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 build="${1:-$root/build}"; runs="${2:-3}"; limit="${3:-300}"
 program="$build/bench/longentry/long_entry"
 
-work="$(mktemp -d)"
-pids=()
-trap 'stop_started; rm -rf "$work"' EXIT
 source "$root/tests/support/private-display.sh"
+private_session
 start_private_display "$work" || exit 1
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 field() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 

@@ -23,10 +23,8 @@ label() { case "$1" in bare) echo "bare Qt window";; plain) echo "plain 63 contr
           faces) echo "plain, same faces";;
           vantrel) echo "Vantrel";; before) echo "Vantrel before";; esac; }
 
-work="$(mktemp -d)"
 source "$root/tests/support/private-display.sh"
-trap 'stop_started; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
+private_session
 
 # Instructions: callgrind's total at the exit taken right after the first frame.
 for _ in $(seq "$counted_runs"); do

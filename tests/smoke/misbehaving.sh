@@ -9,16 +9,7 @@
 # Usage: misbehaving.sh VANTREL MISBEHAVING_SERVER CLOSE_WINDOW
 set -uo pipefail
 vantrel="$(realpath "$1")"; server="$(realpath "$2")"; close_window="$(realpath "$3")"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work="$(mktemp -d)"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-cleanup() { for pid in "${pids[@]}"; do kill -CONT "$pid"; kill "$pid"; done 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # start_server MODE [PATH]: the misbehaving server, ready; its first line
 # (a display's name, or "ready") in `said`.
@@ -29,33 +20,25 @@ start_server() {
     said="$(head -n1 "$work/server.out")"
 }
 
-# refuses NAME ENV...: the program in ENV ends with one line saying the
-# display does not answer, exit code 1, no core, nothing on standard output.
-refuses() {
-    local name="$1"; shift
-    echo "== $name"
-    (cd "$work" && ulimit -c unlimited && env "$@" timeout 20 "$vantrel" > "$work/out" 2> "$work/err")
-    local rc=$?
-    cat "$work/err"
-    [[ "$rc" == 1 ]] || fail "$name: exit code $rc, not 1 (124: still waiting after 20 s)"
-    [[ "$(wc -l < "$work/err")" == 1 ]] || fail "$name: not exactly one line on standard error"
-    grep -q 'does not answer' "$work/err" || fail "$name: the line does not say the display does not answer"
-    [[ ! -s "$work/out" ]] || fail "$name: wrote to standard output"
-    compgen -G "$work/core*" > /dev/null && fail "$name: left a core file"
+# does_not_answer NAME ENV...: the program in ENV refuses, within 20 s, with
+# one line saying the display does not answer.
+does_not_answer() {
+    echo "== $1"
+    refuses "$1" 20 'does not answer' "${@:2}"
 }
 
 start_server x-half-setup
-refuses "X server that sends half its set-up reply" DISPLAY="$said"
+does_not_answer "X server that sends half its set-up reply" DISPLAY="$said"
 
 start_server wayland-garbage "$XDG_RUNTIME_DIR/wayland-garbage"
-refuses "Wayland socket that answers garbage" WAYLAND_DISPLAY=wayland-garbage
+does_not_answer "Wayland socket that answers garbage" WAYLAND_DISPLAY=wayland-garbage
 
 weston --backend=headless-backend.so --socket=wayland-stopped --idle-time=0 \
     --log="$work/weston.log" > "$work/weston.out" 2>&1 &
 pids+=($!)
 wait_until 10 test -S "$XDG_RUNTIME_DIR/wayland-stopped" || { echo "weston did not start"; cat "$work/weston.out"; exit 1; }
 kill -STOP "${pids[-1]}"
-refuses "stopped compositor" WAYLAND_DISPLAY=wayland-stopped
+does_not_answer "stopped compositor" WAYLAND_DISPLAY=wayland-stopped
 kill -CONT "${pids[-1]}"
 
 echo "== session bus that never answers"
@@ -65,14 +48,7 @@ DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" "$vantrel" > "$work/out" 2> "$wor
 pid=$!
 pids+=("$pid")
 if wait_for_window 20 "$pid"; then
-    # Repeated, as in threads.sh: under load Qt's xcb plugin may drop one.
-    for _ in $(seq 20); do
-        "$close_window" "$wid"
-        wait_until 1 eval '! kill -0 "$pid" 2>/dev/null' && break
-    done
-    kill -0 "$pid" 2>/dev/null && { fail "bus: still running after 20 close requests"; kill -9 "$pid"; }
-    wait "$pid"
-    rc=$?
+    close_until_ended bus "$wid" "$pid"
     [[ "$rc" == 0 ]] || fail "bus: closing the window ended with $rc"
 else
     fail "bus: no window titled Vantrel within 20 s"
@@ -81,5 +57,4 @@ cat "$work/err"
 [[ "$(grep -c . "$work/err")" == 1 ]] || fail "bus: not exactly one line on standard error"
 grep -q 'session bus does not answer' "$work/err" || fail "bus: the warning does not name the bus"
 
-((failures == 0)) && echo "all checks against misbehaving servers passed"
-exit $((failures > 0))
+end_checks "all checks against misbehaving servers passed"

@@ -11,11 +11,9 @@
 set -uo pipefail
 vantrel="$1"; close_window="$2"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-work="$(mktemp -d)"
 source "$root/tests/support/private-display.sh"
-trap 'stop_started; rm -rf "$work"' EXIT
+private_session
 start_private_display "$work" || exit 1
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 # Under a German locale, so that the application object's setlocale changes
 # the decimal separator that a parse on another thread might read.

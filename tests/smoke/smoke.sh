@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
 # The real program on its own Xvfb: a window titled "Vantrel" appears, and
 # the program ends with code 0 on Exit and when its window is closed. Without
-# any display it refuses with one line and a non-zero code, and no core; so
+# any display it refuses with one line and exit code 1, and no core; so
 # too when the X server refuses it or is stopped (within a bound). With the
 # user's cookie it opens on an X server that asks for one.
 # Usage: smoke.sh VANTREL CLOSE_WINDOW
 set -uo pipefail
 vantrel="$1"; close_window="$2"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work="$(mktemp -d)"
-pids=()
-cleanup() { kill -CONT "${pids[@]}" 2>/dev/null; kill "${pids[@]}" 2>/dev/null; wait "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 start_private_display "$work" || exit 1
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 # Starts the program; sets pid and window.
 start() {
@@ -63,17 +54,10 @@ else
     [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"; cat "$work/out"
 fi
 
-for display in "" ":4711"; do
-    echo "== started with DISPLAY='$display'"
-    (cd "$work" && ulimit -c unlimited
-     env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$vantrel" > "$work/out" 2> "$work/err")
-    rc=$?
-    cat "$work/err"
-    [[ "$rc" -ne 0 ]] || fail "exit code 0 without a display"
-    [[ "$rc" -lt 128 ]] || fail "ended by a signal ($rc)"
-    [[ "$(wc -l < "$work/err")" == 1 ]] || fail "not exactly one line on standard error"
-    [[ ! -s "$work/out" ]] || fail "wrote to standard output"
-    compgen -G "$work/core*" > /dev/null && fail "left a core file"
+# Each row: the display, what the line says.
+for row in "|no display" ":4711|cannot be reached"; do
+    echo "== started with DISPLAY='${row%%|*}'"
+    refuses "DISPLAY='${row%%|*}'" 20 "${row#*|}" DISPLAY="${row%%|*}"
 done
 
 # An X server that asks for a cookie, as a desktop's does: the program,
@@ -96,26 +80,13 @@ window="$(DISPLAY="$auth_display" XAUTHORITY="$work/client-auth" timeout 20 \
     xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' | head -n1)"
 [[ -n "$window" ]] || fail "with the cookie: no window titled Vantrel appeared"
 kill "$pid"; wait "$pid" 2>/dev/null
-(cd "$work" && ulimit -c unlimited &&
- DISPLAY="$auth_display" XAUTHORITY="$work/no-auth" timeout 20 "$vantrel" > "$work/out" 2> "$work/err")
-rc=$?
-cat "$work/err"
-[[ "$rc" == 1 ]] || fail "without the cookie: exit code $rc, not 1"
-[[ "$(wc -l < "$work/err")" == 1 ]] || fail "without the cookie: not exactly one line on standard error"
+refuses "without the cookie" 20 "" DISPLAY="$auth_display" XAUTHORITY="$work/no-auth"
 
 echo "== X server stopped"
 # Connections to it are accepted and never answered: not waited for beyond
 # the bound, then one line.
 kill -STOP "${pids[0]}"
-(cd "$work" && ulimit -c unlimited &&
- env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$vantrel" > "$work/out" 2> "$work/err")
-rc=$?
+refuses "stopped X server" 20 'does not answer'
 kill -CONT "${pids[0]}"
-cat "$work/err"
-[[ "$rc" == 1 ]] || fail "stopped X server: exit code $rc, not 1 (124: still waiting after 20 s)"
-[[ "$(wc -l < "$work/err")" == 1 ]] || fail "stopped X server: not exactly one line on standard error"
-grep -q 'does not answer' "$work/err" || fail "stopped X server: the line does not say so"
-compgen -G "$work/core*" > /dev/null && fail "stopped X server: left a core file"
 
-((failures == 0)) && echo "all smoke checks passed"
-exit $((failures > 0))
+end_checks "all smoke checks passed"

@@ -8,16 +8,9 @@
 # Usage: threads.sh VANTREL CLOSE_WINDOW NO_PROGRAM_THREADS_LIBRARY
 set -uo pipefail
 vantrel="$1"; close_window="$2"; shim="$3"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 chmod 755 "$work"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-trap 'stop_started; rm -rf "$work"' EXIT
 start_private_display "$work" || exit 1
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 echo "== no thread of its own"
 (cd "$work" && ulimit -c unlimited && exec env LD_PRELOAD="$shim" "$vantrel") > "$work/out" 2>&1 &
@@ -27,16 +20,10 @@ window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --na
     head -n1)"
 if [[ -z "$window" ]]; then
     fail "no window titled Vantrel appeared"
+    kill -9 "$pid"; wait "$pid"; rc=$?
 else
-    # Repeated, as in smoke.sh: under load Qt's xcb plugin may drop one.
-    for _ in $(seq 20); do
-        "$close_window" "$window"
-        wait_for_end 1 "$pid" && break
-    done
+    close_until_ended "no thread of its own" "$window" "$pid"
 fi
-running "$pid" && { fail "still running after 20 close requests"; kill -9 "$pid"; }
-wait "$pid"
-rc=$?
 cat "$work/out"
 [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"
 compgen -G "$work/core*" > /dev/null && fail "left a core file"
@@ -70,5 +57,4 @@ wait "$pid" 2>/dev/null
 cat "$work/out"
 grep -q 'terminate called' "$work/out" && fail "an exception reached terminate"
 
-((failures == 0)) && echo "all thread checks passed"
-exit $((failures > 0))
+end_checks "all thread checks passed"

@@ -13,16 +13,7 @@
 # Usage: wayland.sh VANTREL CLICK_MODULE
 set -uo pipefail
 vantrel="$1"; module="$2"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-work="$(mktemp -d)"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-cleanup() { for pid in "${pids[@]}"; do kill -CONT "$pid"; kill "$pid"; done 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # start_weston SOCKET [STEPS]: a headless compositor whose one seat either
 # clicks the centre of BitBtn2 (Exit) in a window titled Vantrel, or runs
@@ -118,13 +109,7 @@ kill -9 "$weston_pid"; wait "$weston_pid" 2>/dev/null
 for row in "${refusals[@]}"; do
     echo "== ${row%%|*}"
     read -ra environment <<< "${row#*|}"
-    (cd "$work" && ulimit -c unlimited && env "${environment[@]}" "$vantrel" > "$work/out" 2> "$work/err")
-    rc=$?
-    cat "$work/err"
-    [[ "$rc" == 1 ]] || fail "${row%%|*}: exit code $rc, not 1"
-    [[ "$(wc -l < "$work/err")" == 1 ]] || fail "${row%%|*}: not exactly one line on standard error"
-    [[ ! -s "$work/out" ]] || fail "${row%%|*}: wrote to standard output"
-    compgen -G "$work/core*" > /dev/null && fail "${row%%|*}: left a core file"
+    refuses "${row%%|*}" 60 "" "${environment[@]}"
 done
 
 echo "== Wayland display gone, an X display there"
@@ -151,14 +136,7 @@ grep -Eq 'xdg_toplevel@[0-9]+\.set_title\("Vantrel"\)' "$work/protocol" ||
     fail "beside a stopped X display: no Wayland toplevel"
 
 echo "== X display stopped, nothing else"
-(cd "$work" && ulimit -c unlimited && env -u WAYLAND_DISPLAY timeout 60 "$vantrel" > "$work/out" 2> "$work/err")
-rc=$?
-cat "$work/err"
-[[ "$rc" == 1 ]] || fail "a stopped X display alone: exit code $rc, not 1 (124: still waiting after 60 s)"
-[[ "$(wc -l < "$work/err")" == 1 ]] || fail "a stopped X display alone: not exactly one line on standard error"
-grep -q 'does not answer' "$work/err" || fail "a stopped X display alone: the line does not say so"
-compgen -G "$work/core*" > /dev/null && fail "a stopped X display alone: left a core file"
+refuses "a stopped X display alone" 60 'does not answer' -u WAYLAND_DISPLAY
 kill -CONT "$xvfb_pid"
 
-((failures == 0)) && echo "all Wayland checks passed"
-exit $((failures > 0))
+end_checks "all Wayland checks passed"

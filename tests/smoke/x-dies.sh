@@ -11,10 +11,8 @@
 # CTest runs it 40 times.
 set -uo pipefail
 vantrel="$1"; runs="${2:-200}"
-work="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
-trap 'stop_started; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 0700 "$XDG_RUNTIME_DIR"
+private_session
 
 declare -A outcomes lines_per_run
 cores=0

@@ -1,16 +1,17 @@
 # Sourced by the scripts that run the real program on a virtual X server of
-# their own. start_private_display FOLDER starts Xvfb on a display number the
-# server picks itself (so runs in parallel never collide), appends its pid to
-# the array `pids`, exports DISPLAY and clears what would send Qt elsewhere.
+# their own. private_session makes their scratch folder; start_private_display
+# FOLDER starts Xvfb on a display number the server picks itself (so runs in
+# parallel never collide), appends its pid to the array `pids`, exports
+# DISPLAY and clears what would send Qt elsewhere.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 pids=()
 
 # Ends what was started (the server, a window manager, the program); for
-# `trap stop_started EXIT`.
-# Xvfb now and then ignores its first SIGTERM, so whatever is still running
-# after three seconds is killed outright.
+# `trap stop_started EXIT`. A test may have stopped one (SIGSTOP), which
+# would not act on SIGTERM. Xvfb now and then ignores its first SIGTERM, so
+# whatever is still running after three seconds is killed outright.
 stop_started() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null || true; done
   (
     sleep 3
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
@@ -19,6 +20,18 @@ stop_started() {
   wait "${pids[@]}" 2>/dev/null || true
   kill "$reaper" 2>/dev/null || true
   wait 2>/dev/null || true
+}
+
+# private_session: a scratch folder `work`, removed on exit after
+# stop_started (this sets the EXIT trap), with the runtime folder
+# (XDG_RUNTIME_DIR) inside it; no display yet, and nothing left in the
+# environment that would send Qt to the user's.
+private_session() {
+  work="$(mktemp -d)"
+  trap 'stop_started; rm -rf "$work"' EXIT
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+  unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 }
 
 start_private_display() {
