@@ -46,9 +46,11 @@ wait_while_running() {
 }
 
 # running PID: whether process PID has not ended yet. A child that has
-# ended counts as ended even before the shell has collected it.
+# ended counts as ended even before the shell has collected it, and so it
+# does when the shell collects it while ps looks (ps then finds nothing).
 running() {
-  kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != Z* ]]
+  local state
+  state="$(ps -o stat= -p "$1" 2>/dev/null)" && [[ -n "$state" && "$state" != Z* ]]
 }
 
 # wait_for_end SECONDS PID...: waits until every process PID has ended;
