@@ -24,9 +24,8 @@ LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8 valgrind --tool=helgrind ${HELGRIND_O
     "$vantrel" > "$work/out" 2>&1 &
 pid=$!
 pids+=("$pid")
-window="$(timeout 300 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
-    head -n1)"
-[[ -n "$window" ]] || { echo "no window within 300 s"; cat "$work/out"; exit 1; }
+wait_for_window 300 "$pid" || { echo "no window within 300 s"; cat "$work/out"; exit 1; }
+window="$wid"
 width="$(xwininfo -id "$window" | awk '/Width:/ {print $2}')"
 # BitBtn1 (Calculate); the first press on the initial entries shows a box,
 # which Return closes.

@@ -16,13 +16,11 @@ echo "== no thread of its own"
 (cd "$work" && ulimit -c unlimited && exec env LD_PRELOAD="$shim" "$vantrel") > "$work/out" 2>&1 &
 pid=$!
 pids+=("$pid")
-window="$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid" --name '^Vantrel$' |
-    head -n1)"
-if [[ -z "$window" ]]; then
+if wait_for_window 20 "$pid"; then
+    close_until_ended "no thread of its own" "$wid" "$pid"
+else
     fail "no window titled Vantrel appeared"
     kill -9 "$pid"; wait "$pid"; rc=$?
-else
-    close_until_ended "no thread of its own" "$window" "$pid"
 fi
 cat "$work/out"
 [[ "$rc" == 0 ]] || fail "closing the window ended with $rc"
