@@ -1,6 +1,7 @@
 #include "numtext/EntryRule.h"
 
 #include "arith/Extended.h"
+#include "arith/FloatEnvironment.h"
 #include "errors/Exceptions.h"
 #include "numtext/EntrySyntax.h"
 #include "numtext/ExactScaling.h"
@@ -162,6 +163,13 @@ std::optional<Extended> convertStepwise(const EntryParts& parts, std::int64_t sc
 }
 
 } // namespace
+
+float parseEntrySingle(std::string_view text, char decimalSeparator) {
+    ShortEntry entry;
+    if (scanShortEntry(text, decimalSeparator, entry))
+        return singleOfQuotient(entry.integer, entry.fractionDigits, entry.negative);
+    return storeSingle(parseEntryText(text, decimalSeparator));
+}
 
 Extended parseEntryText(std::string_view text, char decimalSeparator) {
     const std::optional<EntryParts> parts = scanEntry(text, decimalSeparator);

@@ -24,7 +24,7 @@ bool isDigit(char c) {
 
 // Up to eight bytes from `p` (n of them there), the first in the lowest
 // byte, zeros past the end: overlapping loads, no loop.
-std::uint64_t loadUpToEight(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t loadUpToEight(const char* p, std::size_t n) {
     const auto load = [](const char* from, auto word) {
         std::memcpy(&word, from, sizeof word);
         if constexpr (std::endian::native == std::endian::big)
@@ -64,17 +64,28 @@ std::uint64_t valueOf(std::uint64_t values, std::size_t length) {
     return (x * 10000 + (x >> 32)) & 0xFFFFFFFF;
 }
 
+// The short form of a text that has it, as scanShortEntry reads it, and
+// where its parts lie in the text.
+struct ShortForm {
+    ShortEntry entry;
+    std::size_t sign;    // bytes of the sign
+    std::size_t integer; // digits before the separator
+    bool separated;
+};
+
 // The usual entry, an optional sign and at most eight bytes of digits with
 // at most one separator among them, from one load and a few masks;
 // false for any other text, which scanAny then reads.
-bool scanShort(std::string_view text, char decimalSeparator, EntryParts& parts) {
+[[gnu::always_inline]] inline bool scanShortForm(std::string_view text, char decimalSeparator,
+                                                 ShortForm& form) {
     // Leading spaces are skipped before anything else, so a space there is
     // never the separator, even where the separator is a space.
     if (!text.empty() && text[0] == ' ')
         return false;
     std::size_t sign = 0;
+    bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        parts.negative = text[0] == '-';
+        negative = text[0] == '-';
         sign = 1;
     }
     const std::size_t length = text.size() - sign;
@@ -95,12 +106,27 @@ bool scanShort(std::string_view text, char decimalSeparator, EntryParts& parts) 
         const std::uint64_t below = (std::uint64_t{1} << (8 * integer)) - 1;
         values = (values & below) | ((values >> 8) & ~below);
         digits = length - 1;
-        parts.fractionDigits = text.substr(sign + integer + 1);
     }
-    parts.integerDigits = text.substr(sign, integer < length ? integer : length);
-    if (digits > 0)
-        parts.exactInteger = valueOf(values, digits);
-    parts.exactDigits = digits;
+    form.sign = sign;
+    form.integer = integer < length ? integer : length;
+    form.separated = notDigit != 0;
+    form.entry.negative = negative;
+    form.entry.digits = static_cast<int>(digits);
+    form.entry.fractionDigits = static_cast<int>(digits - form.integer);
+    form.entry.integer = digits > 0 ? static_cast<std::uint32_t>(valueOf(values, digits)) : 0;
+    return true;
+}
+
+bool scanShort(std::string_view text, char decimalSeparator, EntryParts& parts) {
+    ShortForm form;
+    if (!scanShortForm(text, decimalSeparator, form))
+        return false;
+    parts.negative = form.entry.negative;
+    parts.integerDigits = text.substr(form.sign, form.integer);
+    if (form.separated)
+        parts.fractionDigits = text.substr(form.sign + form.integer + 1);
+    parts.exactInteger = form.entry.integer;
+    parts.exactDigits = static_cast<std::size_t>(form.entry.digits);
     return true;
 }
 
@@ -171,6 +197,14 @@ bool scanAny(std::string_view text, char decimalSeparator, EntryParts& parts) {
 }
 
 } // namespace
+
+bool scanShortEntry(std::string_view text, char decimalSeparator, ShortEntry& entry) {
+    ShortForm form;
+    if (!scanShortForm(text, decimalSeparator, form))
+        return false;
+    entry = form.entry;
+    return true;
+}
 
 // Built in place: a copy of the parts, stored field by field and loaded in
 // wider pieces, would wait for the stores to reach the cache.

@@ -17,5 +17,10 @@ constexpr int kExactScaleLimit = 27;
 // the result is then always a normal number. Integer arithmetic only, so no
 // exception flag is raised and the control word plays no part.
 Extended scaleExactly(std::uint64_t integer, int scale);
+// integer / 10^k (k from 0 to kExactScaleLimit) rounded to extended
+// precision as scaleExactly(integer, -k) does, then to single precision, both
+// to nearest even, and negated where `negative` (zero then gives -0): the bits
+// that storing that number as a single gives, with no branch on the digits.
+float singleOfQuotient(std::uint32_t integer, int k, bool negative);
 
 } // namespace vantrel

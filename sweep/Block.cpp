@@ -1,6 +1,7 @@
 #include "sweep/Block.h"
 
 #include "calc/ConverterQuantities.h"
+#include "numtext/ResultRule.h"
 #include "press/Press.h"
 #include "sweep/ResultText.h"
 #include "sweep/Text.h"
@@ -18,6 +19,18 @@ namespace vantrel::sweep {
 
 namespace {
 
+static_assert(
+    [] {
+        for (const ResultQuantity& quantity : kResultQuantities)
+            if (quantity.decimals < 0 || quantity.decimals > kMaxWrittenDecimals)
+                return false;
+        return true;
+    }(),
+    "the result rule writes every result in place");
+
+// The room of one result: its separator, then its text.
+constexpr std::size_t kResultRoom = 1 + std::max(kResultTextCapacity, kFullTextCapacity);
+
 // What one thread keeps from block to block, so that the steady state
 // allocates nothing.
 struct Scratch {
@@ -26,6 +39,11 @@ struct Scratch {
     PressOutcome outcome;
     ConverterResults stored;
     std::string number;
+    std::string field;
+    // The results of the row just pressed, where each is quoted or escaped
+    // before it is written.
+    std::array<std::array<char, kResultRoom>, kResultQuantities.size()> resultTexts;
+    std::array<std::size_t, kResultQuantities.size()> resultLengths;
     // The text of each --vary axis at its position, computed when the
     // position changes.
     std::vector<std::string> axisTexts;
@@ -70,11 +88,52 @@ bool plainResults(const RowPlan& plan) {
            !std::strchr("0123456789+-eEnNaAiIfF", delimiter);
 }
 
+// The rows of a block written in place into the output's text, which is
+// kept at least as long as what was written, so that a field is copied or
+// formatted straight into it; its size is what was written once the block
+// is done. A block's text is about as long as the one before it, so the
+// room is seldom grown and then once.
+class RowText {
+public:
+    explicit RowText(std::string& text) : text_(text) {}
+    ~RowText() { text_.resize(used_); }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+
+    // Room for n characters from the end of what was written; what is
+    // written there counts once `wrote` is told where it ends.
+    char* room(std::size_t n) {
+        if (text_.size() - used_ < n)
+            text_.resize(std::max({used_ + n, 2 * text_.size(), kFirstRoom}));
+        return text_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void push(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+
+    std::size_t size() const { return used_; }
+    std::string_view written(std::size_t from, std::size_t to) const {
+        return std::string_view(text_).substr(from, to - from);
+    }
+
+private:
+    static constexpr std::size_t kFirstRoom = 1 << 16;
+    std::string& text_;
+    std::size_t used_ = 0;
+};
+
 class RowWriter {
 public:
     RowWriter(const RowPlan& plan, const Block& block, BlockOutput& out)
-        : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)),
-          plainResults_(plainResults(plan)) {
+        : plan_(plan), block_(block), out_(out), text_(out.rows),
+          separator_(fieldSeparator(plan.outputFormat)), plainResults_(plainResults(plan)) {
         // The scratch outlives the plan: nothing of another plan's axes is kept.
         scratch.axisTexts.resize(plan.grid.axisCount());
         scratch.axisPositions.assign(plan.grid.axisCount(), kNoPosition);
@@ -113,10 +172,49 @@ private:
         return {};
     }
 
+    // A field as the output format writes it, quoted or escaped where it
+    // must be.
     void field(std::string_view text, bool first = false) {
         if (!first)
-            out_.rows.push_back(separator_);
-        appendField(plan_.outputFormat, text, out_.rows);
+            text_.push(separator_);
+        std::string& written = scratch.field;
+        written.clear();
+        appendField(plan_.outputFormat, text, written);
+        text_.append(written);
+    }
+
+    // The twelve results of the row just pressed, each after a separator.
+    void results() {
+        const ConverterResults& stored = scratch.stored;
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            const ResultQuantity& quantity = kResultQuantities[k];
+            const float value = stored.*quantity.member;
+            if (plainResults_) {
+                const std::size_t begin = text_.size() + 1;
+                char* at = text_.room(kResultRoom);
+                *at++ = separator_;
+                char* const end = plan_.fullValues ? writeFullText(value, plan_.separator, at)
+                                                   : writeResultText(value, quantity.decimals,
+                                                                     plan_.separator, at);
+                text_.wrote(end);
+                resultTexts_[k] = {begin, text_.size()};
+            } else {
+                std::array<char, kResultRoom>& text = scratch.resultTexts[k];
+                char* const end =
+                    plan_.fullValues
+                        ? writeFullText(value, plan_.separator, text.data())
+                        : writeResultText(value, quantity.decimals, plan_.separator, text.data());
+                field(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+                scratch.resultLengths[k] = static_cast<std::size_t>(end - text.data());
+            }
+        }
+    }
+
+    // The text of result k of the row just written.
+    std::string_view resultText(std::size_t k) const {
+        if (plainResults_)
+            return text_.written(resultTexts_[k].first, resultTexts_[k].second);
+        return std::string_view(scratch.resultTexts[k].data(), scratch.resultLengths[k]);
     }
 
     void row(std::span<const std::string_view> fields, std::uint64_t g, const std::string& problem,
@@ -127,7 +225,7 @@ private:
 
         bool first = true;
         if (!verbatim.empty()) {
-            out_.rows.append(verbatim);
+            text_.append(verbatim);
             first = false;
         } else {
             for (std::size_t column = 0; column < plan_.columnCount; ++column) {
@@ -142,47 +240,26 @@ private:
 
         PressOutcome& outcome = scratch.outcome;
         const bool pressed = problem.empty();
-        if (pressed && plan_.fullValues)
+        if (pressed)
             press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
                   outcome, scratch.stored);
-        else if (pressed)
-            press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
-                  outcome);
-        const bool results = pressed && outcome.changesResults;
-        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
-            if (!results) {
-                out_.rows.push_back(separator_);
-                continue;
-            }
-            if (plan_.fullValues && plainResults_) {
-                out_.rows.push_back(separator_);
-                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator,
-                               out_.rows);
-                continue;
-            }
-            std::string_view text = outcome.results[k];
-            if (plan_.fullValues) {
-                std::string& full = scratch.number;
-                full.clear();
-                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator, full);
-                text = full;
-            }
-            if (plainResults_) {
-                out_.rows.push_back(separator_);
-                out_.rows.append(text);
-            } else {
-                field(text);
-            }
+        const bool changed = pressed && outcome.changesResults;
+        if (changed) {
+            results();
+        } else {
+            char* const at = text_.room(kResultQuantities.size());
+            std::memset(at, separator_, kResultQuantities.size());
+            text_.wrote(at + kResultQuantities.size());
         }
 
-        out_.rows.push_back(separator_);
+        text_.push(separator_);
         const bool ok = pressed && outcome.boxes.empty();
         if (!pressed) {
-            appendField(plan_.outputFormat, problem, out_.rows);
+            field(problem, true);
             if (plan_.plot)
                 ++out_.plotOmissions.unreadable;
         } else if (ok) {
-            out_.rows += "ok";
+            text_.append("ok");
         } else {
             std::string& status = scratch.number;
             status.clear();
@@ -191,17 +268,17 @@ private:
                     status += " | ";
                 status += outcome.boxes[b].text;
             }
-            appendField(plan_.outputFormat, status, out_.rows);
+            field(status, true);
             if (plan_.plot)
                 out_.plotOmissions.addStatus(status);
         }
-        out_.rows.push_back('\n');
+        text_.push('\n');
         ++out_.rowCount;
 
         // A row left out keeps its x with no values, so that its curves have
         // a gap there instead of a line across it.
         if (plan_.plot)
-            plotPoint(entries, g, ok && results);
+            plotPoint(entries, g, ok && changed);
     }
 
     // Result k of the row just pressed as the plot reads it: the label's
@@ -209,7 +286,7 @@ private:
     // finite number.
     double resultValue(std::size_t k) const {
         if (!plan_.fullValues)
-            return plotValue(scratch.outcome.results[k], plan_.separator);
+            return plotValue(resultText(k), plan_.separator);
         const float value = scratch.stored.*kResultQuantities[k].member;
         return std::isfinite(value) ? static_cast<double>(value)
                                     : std::numeric_limits<double>::quiet_NaN();
@@ -231,8 +308,12 @@ private:
     const RowPlan& plan_;
     const Block& block_;
     BlockOutput& out_;
+    RowText text_;
     char separator_;
     bool plainResults_;
+    // Where the results of the row just written lie in the text, when they
+    // are written as they stand.
+    std::array<std::pair<std::size_t, std::size_t>, kResultQuantities.size()> resultTexts_{};
 };
 
 // The record's line where writing its fields one by one would give it back
@@ -284,7 +365,6 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     out.plotOmissions.unreadable = 0;
     out.plotOmissions.statuses.clear();
     out.plotOmissions.otherStatuses = 0;
-    out.rows.clear();
     out.diagnostics.clear();
     out.plot.assign(plan.plot ? plan.plot->curvesPerResult : 0, std::string{});
     out.rowCount = 0;
