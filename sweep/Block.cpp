@@ -7,6 +7,7 @@
 #include "sweep/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -332,6 +333,83 @@ std::string_view verbatimLine(Dialect format, const RowPlan& plan, std::string_v
     return record;
 }
 
+// 0x80 in each byte of `word` that is zero, and nothing elsewhere: no carry
+// crosses a byte.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7F;
+    return ~(((word & low) + low) | word | low);
+}
+
+constexpr std::uint64_t everyByte(char c) {
+    return 0x0101010101010101 * static_cast<unsigned char>(c);
+}
+
+// Eight bytes from `p`, the first in the lowest byte.
+std::uint64_t loadWord(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The first TSV record of `rest` split in one pass over its bytes, eight at
+// a time rather than a search for each tab: its length (the line end
+// included, or all of `rest` where no line end comes) and its fields.
+// False, with neither set, for a record that holds a backslash or a CR,
+// which the general reading unescapes or strips.
+bool splitPlainTsv(std::string_view rest, std::size_t& length,
+                   std::vector<std::string_view>& fields) {
+    fields.clear();
+    const char* const begin = rest.data();
+    const char* const end = begin + rest.size();
+    const char* start = begin; // of the field being read
+    const char* p = begin;
+    const auto fieldsUpTo = [&](std::uint64_t tabs) {
+        for (; tabs != 0; tabs &= tabs - 1) {
+            const char* const tab = p + std::countr_zero(tabs) / 8;
+            fields.emplace_back(start, static_cast<std::size_t>(tab - start));
+            start = tab + 1;
+        }
+    };
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t word = loadWord(p);
+        std::uint64_t tabs = zeroBytes(word ^ everyByte('\t'));
+        const std::uint64_t lines = zeroBytes(word ^ everyByte('\n'));
+        const std::uint64_t others =
+            zeroBytes(word ^ everyByte('\\')) | zeroBytes(word ^ everyByte('\r'));
+        if (lines != 0) {
+            const std::uint64_t before = (lines & (0 - lines)) - 1;
+            if ((others & before) != 0)
+                return false;
+            fieldsUpTo(tabs & before);
+            const char* const line = p + std::countr_zero(lines) / 8;
+            fields.emplace_back(start, static_cast<std::size_t>(line - start));
+            length = static_cast<std::size_t>(line + 1 - begin);
+            return true;
+        }
+        if (others != 0)
+            return false;
+        fieldsUpTo(tabs);
+    }
+    // The end of the block: the last few bytes one by one.
+    for (; p < end; ++p) {
+        if (*p == '\\' || *p == '\r')
+            return false;
+        if (*p == '\t' || *p == '\n') {
+            fields.emplace_back(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
+            if (*p == '\n') {
+                length = static_cast<std::size_t>(p + 1 - begin);
+                return true;
+            }
+        }
+    }
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
+    length = rest.size();
+    return true;
+}
+
 } // namespace
 
 std::uint64_t PlotOmissions::total() const {
@@ -391,13 +469,20 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     std::string_view rest = *block.records;
     std::uint64_t line = block.firstLine;
     std::string problem;
+    const bool tsv = block.format.format == TableFormat::tsv;
+    // A plain TSV record is written again as it stands when the output is TSV.
+    const bool plainVerbatim = block.format == plan.outputFormat && plan.columnCount != 0;
+    std::vector<std::string_view>& fields = scratch.fields;
     while (!rest.empty()) {
-        const std::size_t length = recordLength(block.format, rest, true).value_or(rest.size());
+        std::size_t length = 0;
+        const bool plain = tsv && splitPlainTsv(rest, length, fields);
+        if (!plain)
+            length = recordLength(block.format, rest, true).value_or(rest.size());
         const std::string_view record = rest.substr(0, length);
         rest.remove_prefix(length);
 
-        std::vector<std::string_view>& fields = scratch.fields;
-        const RecordProblem broken = splitRecord(block.format, record, fields, scratch.unquoted);
+        const RecordProblem broken =
+            plain ? RecordProblem{} : splitRecord(block.format, record, fields, scratch.unquoted);
         problem.clear();
         if (!broken.what.empty()) {
             const Place place = placeOf(record, broken.offset, line);
@@ -419,8 +504,14 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
         // problem is told once.
         if (block.gridBegin != 0)
             out.diagnostics.clear();
-        writer.rows(fields, problem,
-                    problem.empty() ? verbatimLine(block.format, plan, record) : "");
+        std::string_view verbatim;
+        if (problem.empty() && plain)
+            verbatim = plainVerbatim
+                           ? record.substr(0, record.size() - (record.ends_with('\n') ? 1 : 0))
+                           : std::string_view{};
+        else if (problem.empty())
+            verbatim = verbatimLine(block.format, plan, record);
+        writer.rows(fields, problem, verbatim);
         // A TSV record is one line; a CSV one may hold more inside quotes.
         line += block.format.format == TableFormat::tsv
                     ? (record.ends_with('\n') ? 1 : 0)
