@@ -225,14 +225,16 @@ template <class Read> Stored storedBy(Read read) {
     }
 }
 
-// Texts of up to ten bytes made of the bytes that the short path must tell
-// apart: every form it takes, every form next to one, both separators.
-TEST(EntrySingle, IsTheStoredSingleOfTheEntryRuleForShortTexts) {
+// Texts of up to fourteen bytes made of the bytes that the single's paths
+// must tell apart: every form the short path takes and every form next to
+// one, integers past 32 bits, exponents that move the scale past the
+// quotient's range, both separators.
+TEST(EntrySingle, IsTheStoredSingleOfTheEntryRule) {
     static constexpr char kBytes[] = "0123456789012345678901234567890123456789..,,-+ eE\t";
     std::mt19937_64 random(test::testSeed());
     int mismatches = 0;
     for (int i = 0; i < 1000000; ++i) {
-        std::string text(random() % 11, ' ');
+        std::string text(random() % 15, ' ');
         for (char& c : text)
             c = kBytes[random() % (sizeof kBytes - 1)];
         const char separator = (random() & 1) != 0 ? '.' : ',';
