@@ -104,8 +104,8 @@ public:
     // Room for n characters from the end of what was written; what is
     // written there counts once `wrote` is told where it ends.
     char* room(std::size_t n) {
-        if (text_.size() - used_ < n)
-            text_.resize(std::max({used_ + n, 2 * text_.size(), kFirstRoom}));
+        if (text_.size() - used_ < n) [[unlikely]]
+            grow(n);
         return text_.data() + used_;
     }
     void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
@@ -125,6 +125,10 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        text_.resize(std::max({used_ + n, 2 * text_.size(), kFirstRoom}));
+    }
+
     static constexpr std::size_t kFirstRoom = 1 << 16;
     std::string& text_;
     std::size_t used_ = 0;
@@ -186,29 +190,45 @@ private:
 
     // The twelve results of the row just pressed, each after a separator.
     void results() {
+        if (plainResults_ && plan_.fullValues) {
+            writeAsTheyStand([this](float value, int, char* at) {
+                return writeFullText(value, plan_.separator, at);
+            });
+            return;
+        }
+        if (plainResults_) {
+            writeAsTheyStand([this](float value, int decimals, char* at) {
+                return writeResultText(value, decimals, plan_.separator, at);
+            });
+            return;
+        }
         const ConverterResults& stored = scratch.stored;
         for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
             const ResultQuantity& quantity = kResultQuantities[k];
             const float value = stored.*quantity.member;
-            if (plainResults_) {
-                const std::size_t begin = text_.size() + 1;
-                char* at = text_.room(kResultRoom);
-                *at++ = separator_;
-                char* const end = plan_.fullValues ? writeFullText(value, plan_.separator, at)
-                                                   : writeResultText(value, quantity.decimals,
-                                                                     plan_.separator, at);
-                text_.wrote(end);
-                resultTexts_[k] = {begin, text_.size()};
-            } else {
-                std::array<char, kResultRoom>& text = scratch.resultTexts[k];
-                char* const end =
-                    plan_.fullValues
-                        ? writeFullText(value, plan_.separator, text.data())
-                        : writeResultText(value, quantity.decimals, plan_.separator, text.data());
-                field(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
-                scratch.resultLengths[k] = static_cast<std::size_t>(end - text.data());
-            }
+            std::array<char, kResultRoom>& text = scratch.resultTexts[k];
+            char* const end = plan_.fullValues ? writeFullText(value, plan_.separator, text.data())
+                                               : writeResultText(value, quantity.decimals,
+                                                                 plan_.separator, text.data());
+            field(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+            scratch.resultLengths[k] = static_cast<std::size_t>(end - text.data());
         }
+    }
+
+    // The twelve results as they stand, in room made once for all of them.
+    template <class Write> void writeAsTheyStand(Write write) {
+        const ConverterResults& stored = scratch.stored;
+        const std::size_t offset = text_.size();
+        char* const first = text_.room(kResultQuantities.size() * kResultRoom);
+        char* at = first;
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            const ResultQuantity& quantity = kResultQuantities[k];
+            *at++ = separator_;
+            const auto begin = static_cast<std::size_t>(at - first);
+            at = write(stored.*quantity.member, quantity.decimals, at);
+            resultTexts_[k] = {offset + begin, offset + static_cast<std::size_t>(at - first)};
+        }
+        text_.wrote(at);
     }
 
     // The text of result k of the row just written.
