@@ -2,6 +2,8 @@
 
 // The form of an entry text, and its leading digits as an exact integer.
 
+#include "numtext/ShortEntry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,18 +31,5 @@ struct EntryParts {
 // E or e with an optional sign and digits, spaces. std::nullopt when the text
 // does not have that form.
 std::optional<EntryParts> scanEntry(std::string_view text, char decimalSeparator);
-
-// The usual entry: no spaces, an optional sign, then one to eight bytes of
-// digits with at most one separator among them.
-struct ShortEntry {
-    bool negative = false;
-    std::uint32_t integer = 0; // all its digits read as one integer, below 10^8
-    int digits = 0;            // of both parts
-    int fractionDigits = 0;
-};
-
-// Reads `text` if it has the short form; false, with `entry` unspecified,
-// for any other text, which scanEntry reads (and may still accept).
-bool scanShortEntry(std::string_view text, char decimalSeparator, ShortEntry& entry);
 
 } // namespace vantrel

@@ -113,8 +113,17 @@ Extended divide(std::uint64_t integer, int k) {
     return assemble(quotient, exponent);
 }
 
-// The same in exact integer arithmetic throughout, for integer > 0.
-[[gnu::noinline]] float exactSingleOfQuotient(std::uint32_t integer, int k, std::uint32_t sign) {
+} // namespace
+
+// The header's table is the top half of this one.
+static_assert([] {
+    for (std::size_t k = 0; k < kReciprocals.size(); ++k)
+        if (detail::kQuotientReciprocals[k] != static_cast<std::uint64_t>(kReciprocals[k] >> 64))
+            return false;
+    return true;
+}());
+
+float detail::exactSingleOfQuotient(std::uint32_t integer, int k, std::uint32_t sign) {
     // As in divide, with a divisor of one for k = 0 and no branch on the
     // digits: integer * 2^shift / 5^k, its quotient of 64 bits, rounded.
     const std::uint64_t divisor = kPowersOfFive64[static_cast<std::size_t>(k)];
@@ -149,41 +158,6 @@ Extended divide(std::uint64_t integer, int k) {
     // A carry out of the 24 bits leaves zeros below it: the next binade.
     const auto carry = static_cast<std::uint32_t>(significand >> 24);
     const auto biased = static_cast<std::uint32_t>(exponent + 127) + carry;
-    return bitCast<float>(sign | biased << 23 |
-                          (static_cast<std::uint32_t>(significand >> carry) & 0x7FFFFF));
-}
-
-} // namespace
-
-float singleOfQuotient(std::uint32_t integer, int k, bool negative) {
-    const std::uint32_t sign = negative ? 0x80000000 : 0;
-    if (integer == 0)
-        return bitCast<float>(sign);
-    // With n the integer shifted up to bit 63 and R the top 64 bits of the
-    // reciprocal, V = n * 2^t / 5^k lies in (2^62, 2^64), and the product
-    // n * R / 2^64 falls short of it by less than two. Brought to bit 63 as
-    // Q, it lies within 4.5 of the quotient that the rounding to 64 bits
-    // gives (that quotient is within a half of the exact one). So Q rounds to
-    // the same 24 bits as that quotient unless the 40 bits cut off lie within
-    // that of a half; only those few quotients are done exactly. Near a whole
-    // 24 bits, both round to it, even where Q lies one binade below.
-    const int length = static_cast<int>(std::bit_width(integer));
-    const std::uint64_t n = static_cast<std::uint64_t>(integer) << (64 - length);
-    const auto reciprocal =
-        static_cast<std::uint64_t>(kReciprocals[static_cast<std::size_t>(k)] >> 64);
-    const auto product = static_cast<std::uint64_t>((static_cast<Uint128>(n) * reciprocal) >> 64);
-    const int low = static_cast<int>(~product >> 63);
-    const std::uint64_t quotient = product << low;
-    const std::uint64_t cut = quotient & ((std::uint64_t{1} << 40) - 1);
-    const std::uint64_t half = std::uint64_t{1} << 39;
-    if (cut - (half - 8) < 16) [[unlikely]]
-        return exactSingleOfQuotient(integer, k, sign);
-    const std::uint64_t significand = (quotient >> 40) + (cut > half ? 1 : 0);
-    const int t =
-        static_cast<int>(std::bit_width(kPowersOfFive64[static_cast<std::size_t>(k)])) - 1;
-    // A carry out of the 24 bits leaves zeros below it: the next binade.
-    const auto carry = static_cast<std::uint32_t>(significand >> 24);
-    const auto biased = static_cast<std::uint32_t>(length - 1 - t - k - low + 127) + carry;
     return bitCast<float>(sign | biased << 23 |
                           (static_cast<std::uint32_t>(significand >> carry) & 0x7FFFFF));
 }
