@@ -92,12 +92,11 @@ VANTREL_IN_PLACE SignificantDigits digitsOfBinade(std::uint64_t significand, int
     const int cut = binade.cut + rises;
     const Uint128 product =
         static_cast<Uint128>(significand) * kPowersOfFive64[static_cast<std::size_t>(power)];
-    // To nearest even without a branch: just under half the last place, and
-    // its last bit, added before the cut. The product is below 2^127 (both
-    // factors below 2^64 and 5^27 below 2^63), so the sum does not overflow.
-    const std::uint64_t odd = static_cast<std::uint64_t>(product >> cut) & 1;
-    std::uint64_t digits =
-        static_cast<std::uint64_t>((product + ((Uint128{1} << (cut - 1)) - 1) + odd) >> cut);
+    std::uint64_t digits = static_cast<std::uint64_t>(product >> cut);
+    // The bits cut off, at the top: above 2^127 is more than half.
+    const Uint128 rest = product << (128 - cut);
+    const Uint128 half = Uint128{1} << 127;
+    digits += (rest > half || (rest == half && (digits & 1) != 0)) ? 1 : 0;
     int exponent = 18 - power;
     if (digits == kTenTo18) {
         digits = kTenTo17;
@@ -131,14 +130,6 @@ void storeText(std::uint64_t bytes, char* out) {
     if constexpr (std::endian::native == std::endian::big)
         bytes = __builtin_bswap64(bytes);
     std::memcpy(out, &bytes, sizeof bytes);
-}
-
-// Eight bytes moved up by `places` bytes (down where negative), zeros coming
-// in; none of them is left when they move by more than seven either way.
-VANTREL_IN_PLACE std::uint64_t bytesAt(std::uint64_t bytes, int places) {
-    if (places < -7 || places > 8)
-        places = 8;
-    return static_cast<std::uint64_t>((static_cast<Uint128>(bytes) << 64) >> (64 - 8 * places));
 }
 
 // x / 10^k for x < 2^28 and k <= 8, by a multiplication.
@@ -201,17 +192,16 @@ VANTREL_IN_PLACE char* writeDigits(bool negative, SignificantDigits rounded, int
 
     *out = '-';
     out += negative ? 1 : 0;
-    // Each piece of text goes out as one eight-byte store from a register: a
-    // text put together in memory and read back in other pieces would wait
-    // for its stores to reach the cache.
     if (exponent > kPrecision) {
         // "d.ddddddE37": digits holds seven digits, or 10^7 after a carry.
         const int leading = std::countr_zero(bytes) / 8;
         const int trailing = std::countl_zero(bytes) / 8;
-        const std::uint64_t shown = bytes >> (8 * leading);
-        out[0] = static_cast<char>('0' + (shown & 0xFF));
+        char text[16];
+        storeText(bytes, text);
+        std::memcpy(text + 8, kZeros, 8);
+        out[0] = text[leading];
         out[1] = decimalSeparator;
-        storeText(shown >> 8, out + 2);
+        std::memcpy(out + 2, text + leading + 1, 8);
         const int count = 8 - leading - trailing;
         out += count > 1 ? count + 1 : 1;
         *out++ = 'E';
@@ -219,18 +209,20 @@ VANTREL_IN_PLACE char* writeDigits(bool negative, SignificantDigits rounded, int
     }
 
     // The digits times 10^(places - kept) is the number in units of the last
-    // decimal: with zeros on either side, the last integer + decimals places
-    // of it are shown. Place p of those (the separator left out) is byte
-    // p - at of `bytes`, and a zero where there is no such byte.
+    // decimal: its text, zeros on either side, ends at `end`, and the last
+    // integer + decimals places of it are shown.
+    char text[48];
+    std::memcpy(text, kZeros, sizeof text);
+    storeText(bytes, text + 16);
+    const char* end = text + 24 + (places - kept);
     const int integer = exponent > 0 ? exponent : 1;
-    const int at = kept + integer + decimals - places - 8;
-    storeText(bytesAt(bytes, at), out);
+    const char* first = end - integer - decimals;
+    std::memcpy(out, first, 8);
     out += integer;
     if (decimals == 0)
         return out;
     *out = decimalSeparator;
-    storeText(bytesAt(bytes, at - integer), out + 1);
-    storeText(bytesAt(bytes, at - integer - 8), out + 9);
+    std::memcpy(out + 1, first + integer, kMaxWrittenDecimals);
     return out + 1 + decimals;
 }
 
