@@ -1,6 +1,5 @@
 #include "press/Press.h"
 
-#include "arith/FloatEnvironment.h"
 #include "arith/SquareRoot.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
