@@ -1,6 +1,7 @@
 #include "numtext/EntryRule.h"
 
 #include "arith/Extended.h"
+#include "arith/FloatEnvironment.h"
 #include "errors/Exceptions.h"
 #include "numtext/EntrySyntax.h"
 #include "numtext/ExactScaling.h"
@@ -161,10 +162,11 @@ std::optional<Extended> convertStepwise(const EntryParts& parts, std::int64_t sc
     return number;
 }
 
-} // namespace
-
-Extended parseEntryText(std::string_view text, char decimalSeparator) {
-    const std::optional<EntryParts> parts = scanEntry(text, decimalSeparator);
+// The rule's number from the text's parts, put in place in both entry
+// points: a text that is rejected then unwinds through no more frames than
+// it did before the single's own paths were put in front of it.
+[[gnu::always_inline]] inline Extended numberOf(std::string_view text,
+                                                const std::optional<EntryParts>& parts) {
     if (!parts)
         reject(text);
     const std::int64_t scale =
@@ -183,6 +185,31 @@ Extended parseEntryText(std::string_view text, char decimalSeparator) {
         number = *stepwise;
     }
     return parts->negative ? -number : number;
+}
+
+} // namespace
+
+Extended parseEntryText(std::string_view text, char decimalSeparator) {
+    return numberOf(text, scanEntry(text, decimalSeparator));
+}
+
+float parseEntrySingle(std::string_view text, char decimalSeparator) {
+    // A sign and eight bytes at most: the short path, else the rule's parts.
+    ShortEntry entry;
+    if (text.size() <= 9 && scanShortEntry(text, decimalSeparator, entry))
+        return singleOfQuotient(entry.integer, entry.fractionDigits, entry.negative);
+    const std::optional<EntryParts> parts = scanEntry(text, decimalSeparator);
+    if (parts && parts->exactInteger <= 0xFFFFFFFF &&
+        parts->exactDigits == parts->integerDigits.size() + parts->fractionDigits.size()) {
+        // All digits exact, and no exponent that takes the scale out of the
+        // quotient's range: as many digits as a user types for a single.
+        const std::int64_t scale =
+            parts->exponent - static_cast<std::int64_t>(parts->fractionDigits.size());
+        if (scale <= 0 && scale >= -kExactScaleLimit)
+            return singleOfQuotient(static_cast<std::uint32_t>(parts->exactInteger),
+                                    static_cast<int>(-scale), parts->negative);
+    }
+    return storeSingle(numberOf(text, parts));
 }
 
 } // namespace vantrel

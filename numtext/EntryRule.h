@@ -19,4 +19,10 @@ namespace vantrel {
 // Underflow is silent. Leaves no fault state behind.
 Extended parseEntryText(std::string_view text, char decimalSeparator);
 
+// The entry's number as stored in single precision: storeSingle of
+// parseEntryText, bit for bit, raising what they raise (EConvertError, or
+// EOverflow where the number rounds beyond the largest single). The usual
+// short entries go without extended arithmetic.
+float parseEntrySingle(std::string_view text, char decimalSeparator);
+
 } // namespace vantrel

@@ -2,6 +2,8 @@
 
 // The form of an entry text, and its leading digits as an exact integer.
 
+#include "numtext/ShortEntry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

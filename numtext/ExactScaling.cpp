@@ -1,5 +1,6 @@
 #include "numtext/ExactScaling.h"
 
+#include "arith/BitCast.h"
 #include "numtext/Uint128.h"
 
 #include <array>
@@ -10,12 +11,12 @@ namespace {
 
 static_assert(kExactScaleLimit <= kLargestFivePower64);
 
-#if !defined(__x86_64__)
-// floor(2^(128 + t) / 5^k) with 2^t <= 5^k < 2^(t+1), for k >= 1: at least
-// 2^127, so that a product with it stands in for the slow 128-bit division.
-// By long division, one bit at a time.
+// floor(2^(128 + t) / 5^k) with 2^t <= 5^k < 2^(t+1), at least 2^127, so
+// that a product with it stands in for the slow 128-bit division; for k = 0,
+// 2^128 - 1, one short of it. By long division, one bit at a time.
 constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
     std::array<Uint128, kExactScaleLimit + 1> reciprocals{};
+    reciprocals[0] = ~Uint128{0};
     for (std::size_t k = 1; k < reciprocals.size(); ++k) {
         const std::uint64_t divisor = kPowersOfFive64[k];
         const int t = static_cast<int>(std::bit_width(divisor)) - 1;
@@ -33,7 +34,6 @@ constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
     }
     return reciprocals;
 }();
-#endif
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
 Extended assemble(std::uint64_t significand, int exponent) {
@@ -114,6 +114,53 @@ Extended divide(std::uint64_t integer, int k) {
 }
 
 } // namespace
+
+// The header's table is the top half of this one.
+static_assert([] {
+    for (std::size_t k = 0; k < kReciprocals.size(); ++k)
+        if (detail::kQuotientReciprocals[k] != static_cast<std::uint64_t>(kReciprocals[k] >> 64))
+            return false;
+    return true;
+}());
+
+float detail::exactSingleOfQuotient(std::uint32_t integer, int k, std::uint32_t sign) {
+    // As in divide, with a divisor of one for k = 0 and no branch on the
+    // digits: integer * 2^shift / 5^k, its quotient of 64 bits, rounded.
+    const std::uint64_t divisor = kPowersOfFive64[static_cast<std::size_t>(k)];
+    const int t = static_cast<int>(std::bit_width(divisor)) - 1;
+    int shift = 64 + t - static_cast<int>(std::bit_width(integer));
+    shift += (static_cast<Uint128>(integer) << shift) < (static_cast<Uint128>(divisor) << 63);
+    const Uint128 reciprocal = kReciprocals[static_cast<std::size_t>(k)];
+    const Uint128 low = static_cast<Uint128>(integer) * static_cast<std::uint64_t>(reciprocal);
+    const Uint128 high =
+        static_cast<Uint128>(integer) * static_cast<std::uint64_t>(reciprocal >> 64);
+    const Uint128 top = high + (low >> 64);
+    auto quotient = static_cast<std::uint64_t>(top >> ((64 + t - shift) & 63));
+    // Up or down is as likely at each step, so each is told by the sign bit
+    // of a difference rather than by a branch. The remainder lies below
+    // 2 * divisor < 2^64, so 64 bits of it are enough.
+    std::uint64_t rest =
+        static_cast<std::uint64_t>(static_cast<Uint128>(integer) << shift) - quotient * divisor;
+    const std::uint64_t under = ~((rest - divisor) >> 63) & 1;
+    quotient += under;
+    rest -= divisor & (0 - under);
+    // Rounding up does not carry out of 64 bits: integer / 5^k lies closer
+    // to no power of two than 2^-63 of it.
+    quotient += (divisor - 2 * rest) >> 63;
+    const int exponent = 63 - shift - k;
+
+    // Then to 24 bits, to nearest even: the 40 bits cut off, plus just under
+    // half and the last bit kept, reach 2^40 exactly when it rounds up.
+    const std::uint64_t kept = quotient >> 40;
+    const std::uint64_t cut = quotient & ((std::uint64_t{1} << 40) - 1);
+    const std::uint64_t significand =
+        kept + ((cut + (kept & 1) + (std::uint64_t{1} << 39) - 1) >> 40);
+    // A carry out of the 24 bits leaves zeros below it: the next binade.
+    const auto carry = static_cast<std::uint32_t>(significand >> 24);
+    const auto biased = static_cast<std::uint32_t>(exponent + 127) + carry;
+    return bitCast<float>(sign | biased << 23 |
+                          (static_cast<std::uint32_t>(significand >> carry) & 0x7FFFFF));
+}
 
 Extended scaleExactly(std::uint64_t integer, int scale) {
     if (integer == 0)

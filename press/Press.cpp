@@ -1,6 +1,5 @@
 #include "press/Press.h"
 
-#include "arith/FloatEnvironment.h"
 #include "arith/SquareRoot.h"
 #include "calc/CalculateConverter.h"
 #include "calc/ConverterQuantities.h"
@@ -58,7 +57,7 @@ void pressInto(std::span<const std::string_view, 17> entries, char separator, Pr
         // overflow is reported ahead of a bad text in a later field.
         ConverterInputs inputs{};
         for (std::size_t k = 0; k < entries.size(); ++k)
-            inputs.*kInputQuantities[k].member = storeSingle(parseEntryText(entries[k], separator));
+            inputs.*kInputQuantities[k].member = parseEntrySingle(entries[k], separator);
 
         const ConverterResults results = calculateConverter(inputs, domainErrors);
 

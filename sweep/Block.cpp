@@ -1,11 +1,13 @@
 #include "sweep/Block.h"
 
 #include "calc/ConverterQuantities.h"
+#include "numtext/ResultRule.h"
 #include "press/Press.h"
 #include "sweep/ResultText.h"
 #include "sweep/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +20,18 @@ namespace vantrel::sweep {
 
 namespace {
 
+static_assert(
+    [] {
+        for (const ResultQuantity& quantity : kResultQuantities)
+            if (quantity.decimals < 0 || quantity.decimals > kMaxWrittenDecimals)
+                return false;
+        return true;
+    }(),
+    "the result rule writes every result in place");
+
+// The room of one result: its separator, then its text.
+constexpr std::size_t kResultRoom = 1 + std::max(kResultTextCapacity, kFullTextCapacity);
+
 // What one thread keeps from block to block, so that the steady state
 // allocates nothing.
 struct Scratch {
@@ -26,6 +40,11 @@ struct Scratch {
     PressOutcome outcome;
     ConverterResults stored;
     std::string number;
+    std::string field;
+    // The results of the row just pressed, where each is quoted or escaped
+    // before it is written.
+    std::array<std::array<char, kResultRoom>, kResultQuantities.size()> resultTexts;
+    std::array<std::size_t, kResultQuantities.size()> resultLengths;
     // The text of each --vary axis at its position, computed when the
     // position changes.
     std::vector<std::string> axisTexts;
@@ -70,11 +89,56 @@ bool plainResults(const RowPlan& plan) {
            !std::strchr("0123456789+-eEnNaAiIfF", delimiter);
 }
 
+// The rows of a block written in place into the output's text, which is
+// kept at least as long as what was written, so that a field is copied or
+// formatted straight into it; its size is what was written once the block
+// is done. A block's text is about as long as the one before it, so the
+// room is seldom grown and then once.
+class RowText {
+public:
+    explicit RowText(std::string& text) : text_(text) {}
+    ~RowText() { text_.resize(used_); }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+
+    // Room for n characters from the end of what was written; what is
+    // written there counts once `wrote` is told where it ends.
+    char* room(std::size_t n) {
+        if (text_.size() - used_ < n) [[unlikely]]
+            grow(n);
+        return text_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void push(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+
+    std::size_t size() const { return used_; }
+    std::string_view written(std::size_t from, std::size_t to) const {
+        return std::string_view(text_).substr(from, to - from);
+    }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        text_.resize(std::max({used_ + n, 2 * text_.size(), kFirstRoom}));
+    }
+
+    static constexpr std::size_t kFirstRoom = 1 << 16;
+    std::string& text_;
+    std::size_t used_ = 0;
+};
+
 class RowWriter {
 public:
     RowWriter(const RowPlan& plan, const Block& block, BlockOutput& out)
-        : plan_(plan), block_(block), out_(out), separator_(fieldSeparator(plan.outputFormat)),
-          plainResults_(plainResults(plan)) {
+        : plan_(plan), block_(block), out_(out), text_(out.rows),
+          separator_(fieldSeparator(plan.outputFormat)), plainResults_(plainResults(plan)) {
         // The scratch outlives the plan: nothing of another plan's axes is kept.
         scratch.axisTexts.resize(plan.grid.axisCount());
         scratch.axisPositions.assign(plan.grid.axisCount(), kNoPosition);
@@ -113,10 +177,65 @@ private:
         return {};
     }
 
+    // A field as the output format writes it, quoted or escaped where it
+    // must be.
     void field(std::string_view text, bool first = false) {
         if (!first)
-            out_.rows.push_back(separator_);
-        appendField(plan_.outputFormat, text, out_.rows);
+            text_.push(separator_);
+        std::string& written = scratch.field;
+        written.clear();
+        appendField(plan_.outputFormat, text, written);
+        text_.append(written);
+    }
+
+    // The twelve results of the row just pressed, each after a separator.
+    void results() {
+        if (plainResults_ && plan_.fullValues) {
+            writeAsTheyStand([this](float value, int, char* at) {
+                return writeFullText(value, plan_.separator, at);
+            });
+            return;
+        }
+        if (plainResults_) {
+            writeAsTheyStand([this](float value, int decimals, char* at) {
+                return writeResultText(value, decimals, plan_.separator, at);
+            });
+            return;
+        }
+        const ConverterResults& stored = scratch.stored;
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            const ResultQuantity& quantity = kResultQuantities[k];
+            const float value = stored.*quantity.member;
+            std::array<char, kResultRoom>& text = scratch.resultTexts[k];
+            char* const end = plan_.fullValues ? writeFullText(value, plan_.separator, text.data())
+                                               : writeResultText(value, quantity.decimals,
+                                                                 plan_.separator, text.data());
+            field(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+            scratch.resultLengths[k] = static_cast<std::size_t>(end - text.data());
+        }
+    }
+
+    // The twelve results as they stand, in room made once for all of them.
+    template <class Write> void writeAsTheyStand(Write write) {
+        const ConverterResults& stored = scratch.stored;
+        const std::size_t offset = text_.size();
+        char* const first = text_.room(kResultQuantities.size() * kResultRoom);
+        char* at = first;
+        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
+            const ResultQuantity& quantity = kResultQuantities[k];
+            *at++ = separator_;
+            const auto begin = static_cast<std::size_t>(at - first);
+            at = write(stored.*quantity.member, quantity.decimals, at);
+            resultTexts_[k] = {offset + begin, offset + static_cast<std::size_t>(at - first)};
+        }
+        text_.wrote(at);
+    }
+
+    // The text of result k of the row just written.
+    std::string_view resultText(std::size_t k) const {
+        if (plainResults_)
+            return text_.written(resultTexts_[k].first, resultTexts_[k].second);
+        return std::string_view(scratch.resultTexts[k].data(), scratch.resultLengths[k]);
     }
 
     void row(std::span<const std::string_view> fields, std::uint64_t g, const std::string& problem,
@@ -127,7 +246,7 @@ private:
 
         bool first = true;
         if (!verbatim.empty()) {
-            out_.rows.append(verbatim);
+            text_.append(verbatim);
             first = false;
         } else {
             for (std::size_t column = 0; column < plan_.columnCount; ++column) {
@@ -142,47 +261,26 @@ private:
 
         PressOutcome& outcome = scratch.outcome;
         const bool pressed = problem.empty();
-        if (pressed && plan_.fullValues)
+        if (pressed)
             press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
                   outcome, scratch.stored);
-        else if (pressed)
-            press(std::span<const std::string_view, kQuantityCount>(entries), plan_.separator,
-                  outcome);
-        const bool results = pressed && outcome.changesResults;
-        for (std::size_t k = 0; k < kResultQuantities.size(); ++k) {
-            if (!results) {
-                out_.rows.push_back(separator_);
-                continue;
-            }
-            if (plan_.fullValues && plainResults_) {
-                out_.rows.push_back(separator_);
-                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator,
-                               out_.rows);
-                continue;
-            }
-            std::string_view text = outcome.results[k];
-            if (plan_.fullValues) {
-                std::string& full = scratch.number;
-                full.clear();
-                appendFullText(scratch.stored.*kResultQuantities[k].member, plan_.separator, full);
-                text = full;
-            }
-            if (plainResults_) {
-                out_.rows.push_back(separator_);
-                out_.rows.append(text);
-            } else {
-                field(text);
-            }
+        const bool changed = pressed && outcome.changesResults;
+        if (changed) {
+            results();
+        } else {
+            char* const at = text_.room(kResultQuantities.size());
+            std::memset(at, separator_, kResultQuantities.size());
+            text_.wrote(at + kResultQuantities.size());
         }
 
-        out_.rows.push_back(separator_);
+        text_.push(separator_);
         const bool ok = pressed && outcome.boxes.empty();
         if (!pressed) {
-            appendField(plan_.outputFormat, problem, out_.rows);
+            field(problem, true);
             if (plan_.plot)
                 ++out_.plotOmissions.unreadable;
         } else if (ok) {
-            out_.rows += "ok";
+            text_.append("ok");
         } else {
             std::string& status = scratch.number;
             status.clear();
@@ -191,17 +289,17 @@ private:
                     status += " | ";
                 status += outcome.boxes[b].text;
             }
-            appendField(plan_.outputFormat, status, out_.rows);
+            field(status, true);
             if (plan_.plot)
                 out_.plotOmissions.addStatus(status);
         }
-        out_.rows.push_back('\n');
+        text_.push('\n');
         ++out_.rowCount;
 
         // A row left out keeps its x with no values, so that its curves have
         // a gap there instead of a line across it.
         if (plan_.plot)
-            plotPoint(entries, g, ok && results);
+            plotPoint(entries, g, ok && changed);
     }
 
     // Result k of the row just pressed as the plot reads it: the label's
@@ -209,7 +307,7 @@ private:
     // finite number.
     double resultValue(std::size_t k) const {
         if (!plan_.fullValues)
-            return plotValue(scratch.outcome.results[k], plan_.separator);
+            return plotValue(resultText(k), plan_.separator);
         const float value = scratch.stored.*kResultQuantities[k].member;
         return std::isfinite(value) ? static_cast<double>(value)
                                     : std::numeric_limits<double>::quiet_NaN();
@@ -231,8 +329,12 @@ private:
     const RowPlan& plan_;
     const Block& block_;
     BlockOutput& out_;
+    RowText text_;
     char separator_;
     bool plainResults_;
+    // Where the results of the row just written lie in the text, when they
+    // are written as they stand.
+    std::array<std::pair<std::size_t, std::size_t>, kResultQuantities.size()> resultTexts_{};
 };
 
 // The record's line where writing its fields one by one would give it back
@@ -249,6 +351,83 @@ std::string_view verbatimLine(Dialect format, const RowPlan& plan, std::string_v
         std::memchr(record.data(), format.format == TableFormat::csv ? '"' : '\\', record.size()))
         return {};
     return record;
+}
+
+// 0x80 in each byte of `word` that is zero, and nothing elsewhere: no carry
+// crosses a byte.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7F;
+    return ~(((word & low) + low) | word | low);
+}
+
+constexpr std::uint64_t everyByte(char c) {
+    return 0x0101010101010101 * static_cast<unsigned char>(c);
+}
+
+// Eight bytes from `p`, the first in the lowest byte.
+std::uint64_t loadWord(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The first TSV record of `rest` split in one pass over its bytes, eight at
+// a time rather than a search for each tab: its length (the line end
+// included, or all of `rest` where no line end comes) and its fields.
+// False, with neither set, for a record that holds a backslash or a CR,
+// which the general reading unescapes or strips.
+bool splitPlainTsv(std::string_view rest, std::size_t& length,
+                   std::vector<std::string_view>& fields) {
+    fields.clear();
+    const char* const begin = rest.data();
+    const char* const end = begin + rest.size();
+    const char* start = begin; // of the field being read
+    const char* p = begin;
+    const auto fieldsUpTo = [&](std::uint64_t tabs) {
+        for (; tabs != 0; tabs &= tabs - 1) {
+            const char* const tab = p + std::countr_zero(tabs) / 8;
+            fields.emplace_back(start, static_cast<std::size_t>(tab - start));
+            start = tab + 1;
+        }
+    };
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t word = loadWord(p);
+        std::uint64_t tabs = zeroBytes(word ^ everyByte('\t'));
+        const std::uint64_t lines = zeroBytes(word ^ everyByte('\n'));
+        const std::uint64_t others =
+            zeroBytes(word ^ everyByte('\\')) | zeroBytes(word ^ everyByte('\r'));
+        if (lines != 0) {
+            const std::uint64_t before = (lines & (0 - lines)) - 1;
+            if ((others & before) != 0)
+                return false;
+            fieldsUpTo(tabs & before);
+            const char* const line = p + std::countr_zero(lines) / 8;
+            fields.emplace_back(start, static_cast<std::size_t>(line - start));
+            length = static_cast<std::size_t>(line + 1 - begin);
+            return true;
+        }
+        if (others != 0)
+            return false;
+        fieldsUpTo(tabs);
+    }
+    // The end of the block: the last few bytes one by one.
+    for (; p < end; ++p) {
+        if (*p == '\\' || *p == '\r')
+            return false;
+        if (*p == '\t' || *p == '\n') {
+            fields.emplace_back(start, static_cast<std::size_t>(p - start));
+            start = p + 1;
+            if (*p == '\n') {
+                length = static_cast<std::size_t>(p + 1 - begin);
+                return true;
+            }
+        }
+    }
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
+    length = rest.size();
+    return true;
 }
 
 } // namespace
@@ -284,7 +463,6 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     out.plotOmissions.unreadable = 0;
     out.plotOmissions.statuses.clear();
     out.plotOmissions.otherStatuses = 0;
-    out.rows.clear();
     out.diagnostics.clear();
     out.plot.assign(plan.plot ? plan.plot->curvesPerResult : 0, std::string{});
     out.rowCount = 0;
@@ -311,13 +489,20 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     std::string_view rest = *block.records;
     std::uint64_t line = block.firstLine;
     std::string problem;
+    const bool tsv = block.format.format == TableFormat::tsv;
+    // A plain TSV record is written again as it stands when the output is TSV.
+    const bool plainVerbatim = block.format == plan.outputFormat && plan.columnCount != 0;
+    std::vector<std::string_view>& fields = scratch.fields;
     while (!rest.empty()) {
-        const std::size_t length = recordLength(block.format, rest, true).value_or(rest.size());
+        std::size_t length = 0;
+        const bool plain = tsv && splitPlainTsv(rest, length, fields);
+        if (!plain)
+            length = recordLength(block.format, rest, true).value_or(rest.size());
         const std::string_view record = rest.substr(0, length);
         rest.remove_prefix(length);
 
-        std::vector<std::string_view>& fields = scratch.fields;
-        const RecordProblem broken = splitRecord(block.format, record, fields, scratch.unquoted);
+        const RecordProblem broken =
+            plain ? RecordProblem{} : splitRecord(block.format, record, fields, scratch.unquoted);
         problem.clear();
         if (!broken.what.empty()) {
             const Place place = placeOf(record, broken.offset, line);
@@ -339,8 +524,14 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
         // problem is told once.
         if (block.gridBegin != 0)
             out.diagnostics.clear();
-        writer.rows(fields, problem,
-                    problem.empty() ? verbatimLine(block.format, plan, record) : "");
+        std::string_view verbatim;
+        if (problem.empty() && plain)
+            verbatim = plainVerbatim
+                           ? record.substr(0, record.size() - (record.ends_with('\n') ? 1 : 0))
+                           : std::string_view{};
+        else if (problem.empty())
+            verbatim = verbatimLine(block.format, plan, record);
+        writer.rows(fields, problem, verbatim);
         // A TSV record is one line; a CSV one may hold more inside quotes.
         line += block.format.format == TableFormat::tsv
                     ? (record.ends_with('\n') ? 1 : 0)

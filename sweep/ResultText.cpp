@@ -2,25 +2,32 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace vantrel::sweep {
 
-void appendFullText(float value, char separator, std::string& out) {
+char* writeFullText(float value, char separator, char* out) {
     if (std::isnan(value)) {
-        out += "nan";
-        return;
+        std::memcpy(out, "nan", 3);
+        return out + 3;
     }
     if (std::isinf(value)) {
-        out += value < 0 ? "-inf" : "inf";
-        return;
+        const char* text = value < 0 ? "-inf" : "inf";
+        const std::size_t length = value < 0 ? 4 : 3;
+        std::memcpy(out, text, length);
+        return out + length;
     }
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    for (char* c = text; c < end; ++c) {
+    char* const end = std::to_chars(out, out + kFullTextCapacity, value).ptr;
+    for (char* c = out; c < end; ++c) {
         if (*c == '.')
             *c = separator;
     }
-    out.append(text, end);
+    return end;
+}
+
+void appendFullText(float value, char separator, std::string& out) {
+    char text[kFullTextCapacity];
+    out.append(text, writeFullText(value, separator, text));
 }
 
 } // namespace vantrel::sweep

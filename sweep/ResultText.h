@@ -4,6 +4,7 @@
 // back to the stored single-precision value, so that every table tool reads
 // the number the window's label rounds.
 
+#include <cstddef>
 #include <string>
 
 namespace vantrel::sweep {
@@ -14,5 +15,12 @@ namespace vantrel::sweep {
 // "inf" and "-inf": the words pandas, numpy, gawk, gnuplot and datamash read
 // as numbers.
 void appendFullText(float value, char separator, std::string& out);
+
+// The room writeFullText needs.
+inline constexpr std::size_t kFullTextCapacity = 32;
+
+// The same text written at `out`, which has room for kFullTextCapacity
+// characters; returns its end.
+char* writeFullText(float value, char separator, char* out);
 
 } // namespace vantrel::sweep

@@ -79,7 +79,20 @@ std::vector<std::array<std::string, 17>> fields() {
     return all;
 }
 
+// As the press reads the entries: each straight to its stored single.
 std::optional<ConverterInputs> inputsOf(const std::array<std::string, 17>& row) {
+    try {
+        ConverterInputs inputs{};
+        for (std::size_t k = 0; k < 17; ++k)
+            inputs.*kInputQuantities[k].member = parseEntrySingle(row[k], '.');
+        return inputs;
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+// The same through the extended number, then stored.
+std::optional<ConverterInputs> inputsThroughExtended(const std::array<std::string, 17>& row) {
     try {
         ConverterInputs inputs{};
         for (std::size_t k = 0; k < 17; ++k)
@@ -116,6 +129,16 @@ void EntryRule(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
 }
 BENCHMARK(EntryRule);
+
+void EntryRuleExtended(benchmark::State& state) {
+    const auto rows = fields();
+    for (auto _ : state) {
+        for (const auto& row : rows)
+            benchmark::DoNotOptimize(inputsThroughExtended(row));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+}
+BENCHMARK(EntryRuleExtended);
 
 void EntryYardstickFromChars(benchmark::State& state) {
     const auto rows = fields();

@@ -9,6 +9,7 @@ import sys
 # A rule and the yardsticks it is measured against.
 YARDSTICKS = {
     "EntryRule": ["EntryYardstickFromChars"],
+    "EntryRuleExtended": ["EntryYardstickFromChars"],
     "ResultRuleIntoBuffer": ["ResultYardstickToCharsFixed", "ResultYardstickPlainFixed"],
     "ResultRule": ["ResultYardstickToCharsFixed", "ResultYardstickPlainFixed"],
 }
@@ -18,9 +19,11 @@ def main() -> None:
     report = json.load(open(sys.argv[1]))
     per_row = {}
     order = []
-    for run in report["benchmarks"]:
-        if run.get("aggregate_name", "median") != "median":
-            continue
+    runs = report["benchmarks"]
+    # With repetitions, their medians; otherwise the one run of each.
+    if any("aggregate_name" in run for run in runs):
+        runs = [run for run in runs if run.get("aggregate_name") == "median"]
+    for run in runs:
         name = run.get("run_name", run["name"]).removesuffix("_median")
         per_row[name] = 1e9 / run["items_per_second"]
         order.append(name)

@@ -1,9 +1,11 @@
 // Any bytes through the entry rule: a number or EConvertError quoting the
-// text, the same outcome as the MPFR model, and the caller's x87 state kept.
+// text, the same outcome as the MPFR model, and the caller's x87 state kept;
+// its stored single, read straight, the store of that number.
 // The first byte chooses the separator, the rest is the text.
 
 #include "numtext/EntryRule.h"
 
+#include "arith/FloatEnvironment.h"
 #include "arith/X87Environment.h"
 #include "errors/Exceptions.h"
 #include "tests/support/reference/EntryRuleReference.h"
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -29,6 +32,18 @@ namespace {
 
 bool sameBits(long double a, long double b) {
     return std::memcmp(&a, &b, 10) == 0;
+}
+
+// A stored single's bits, or the message of what was raised on the way.
+template <class Read> std::variant<std::uint32_t, std::string> storedBy(Read read) {
+    try {
+        const float stored = read();
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &stored, sizeof bits);
+        return bits;
+    } catch (const vantrel::Exception& error) {
+        return error.message();
+    }
 }
 
 char separatorFrom(std::uint8_t byte) {
@@ -71,5 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(number ? "accepted, the model rejects" : "rejected, the model accepts", text);
     if (number && !sameBits(*number, *expected))
         fail("other bits than the model", text);
+
+    if (storedBy([&] { return vantrel::parseEntrySingle(text, separator); }) !=
+        storedBy([&] { return vantrel::storeSingle(vantrel::parseEntryText(text, separator)); }))
+        fail("another stored single than the store of the number", text);
     return 0;
 }

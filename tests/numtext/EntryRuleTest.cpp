@@ -4,15 +4,20 @@
 #include "arith/MathErrors.h"
 #include "numtext/ResultRule.h"
 #include "tests/support/ExtendedBits.h"
+#include "tests/support/Seeds.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <variant>
 
 namespace vantrel {
 namespace {
@@ -207,6 +212,47 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorRow{"comma_under_point", "1,5", '.', std::nullopt},
                     SeparatorRow{"two_commas", "1,5,", ',', std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A text's stored single as the press takes it: its bits, or the message of
+// what was raised.
+using Stored = std::variant<std::uint32_t, std::string>;
+
+template <class Read> Stored storedBy(Read read) {
+    try {
+        return std::bit_cast<std::uint32_t>(read());
+    } catch (const Exception& error) {
+        return error.message();
+    }
+}
+
+// Texts of up to fourteen bytes made of the bytes that the single's paths
+// must tell apart: every form the short path takes and every form next to
+// one, integers past 32 bits, exponents that move the scale past the
+// quotient's range, both separators.
+TEST(EntrySingle, IsTheStoredSingleOfTheEntryRule) {
+    static constexpr char kBytes[] = "0123456789012345678901234567890123456789..,,-+ eE\t";
+    std::mt19937_64 random(test::testSeed());
+    int mismatches = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        std::string text(random() % 15, ' ');
+        for (char& c : text)
+            c = kBytes[random() % (sizeof kBytes - 1)];
+        const char separator = (random() & 1) != 0 ? '.' : ',';
+        const Stored got = storedBy([&] { return parseEntrySingle(text, separator); });
+        const Stored expected =
+            storedBy([&] { return storeSingle(parseEntryText(text, separator)); });
+        if (got != expected && ++mismatches <= 20)
+            ADD_FAILURE() << '\'' << text << "' under '" << separator << '\'';
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(EntrySingle, RaisesWhatTheStoreRaises) {
+    EXPECT_THROW(parseEntrySingle("1e39", '.'), EOverflow);
+    EXPECT_THROW(parseEntrySingle("1.2.3", '.'), EConvertError);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(parseEntrySingle("-0", '.')), 0x80000000u);
+    EXPECT_EQ(parseEntrySingle("0,002585", ','), storeSingle(parseEntryText("0,002585", ',')));
+}
 
 } // namespace
 } // namespace vantrel

@@ -348,6 +348,35 @@ TEST(Formats, TsvEscapesComeBack) {
         EXPECT_NE(back.out.find("," + csvField(note.text) + ","), std::string::npos) << note.text;
 }
 
+// A TSV record is split eight bytes at a time: fields of every length put
+// tabs and line ends at every place of a word, rows with a field too few or
+// too many among them, a backslash or CR (read the general way) between
+// them, and a last record with no line end. Read as CSV with tab delimiters,
+// which splits byte by byte, the rows are the same.
+TEST(Formats, TsvSplitByWordsAsCsvByBytes) {
+    const std::string header = quantityHeader() + "\tnote\tmore\n";
+    std::string tsv = header;
+    for (std::size_t length = 0; length < 20; ++length) {
+        const std::string note(length, static_cast<char>('a' + length));
+        tsv += example1Row() + "\t" + note + "\t" + std::string(length % 9, 'z') + "\n";
+        if (length % 3 == 0)
+            tsv += example1Row() + "\t" + note + "\n"; // a field too few
+        if (length % 4 == 0)
+            tsv += example1Row() + "\t" + note + "\t\t\n"; // one too many
+        if (length % 5 == 0)
+            tsv += example1Row() + "\t" + note + "\\x\tcr\r\n";
+    }
+    for (std::size_t tail = 0; tail < 12; ++tail) {
+        const std::string table = tsv + example1Row() + "\tend\t" + std::string(tail, 'y');
+        const SweepRun byWords = runSweepOn({}, table);
+        const SweepRun byBytes =
+            runSweepOn({"--format", "csv", "--delimiter", "\\t", "--output-format", "tsv"}, table);
+        EXPECT_EQ(byWords.status, byBytes.status) << "tail " << tail;
+        EXPECT_EQ(byWords.out, byBytes.out) << "tail " << tail;
+        EXPECT_EQ(byWords.err, byBytes.err) << "tail " << tail;
+    }
+}
+
 // --quantities: every input and result with its unit and caption.
 TEST(Formats, QuantitiesListUnitsAndCaptions) {
     const SweepRun run = runSweepOn({"--quantities"});
