@@ -203,8 +203,10 @@ class Output {
 public:
     Output(const std::string& path, int standardOutput)
         : fd_(standardOutput), name_(path.empty() ? "standard output" : path) {
-        if (path.empty())
+        if (path.empty()) {
+            widenPipe(fd_);
             return;
+        }
         struct stat info {};
         const bool exists = ::stat(path.c_str(), &info) == 0;
         if (exists && !S_ISREG(info.st_mode)) {
@@ -212,6 +214,7 @@ public:
             if (fd_ < 0)
                 throw UsageError(path + ": cannot write: " + std::strerror(errno));
             owned_ = true;
+            widenPipe(fd_);
             return;
         }
         // Through a symbolic link, the file it names is replaced, not the link.
@@ -290,7 +293,9 @@ private:
 };
 
 // Takes each block's output in order: its rows to the output, its messages
-// to standard error, its points to the plot.
+// to standard error, its points to the plot. With several threads this is
+// the pool's consuming thread, so that a slow output holds up only it until
+// the blocks in flight are at their bound.
 class Sink {
 public:
     Sink(Output& output, const Streams& streams, Plot* plot, Progress& progress)
@@ -376,8 +381,7 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     if (inputs.list.empty()) {
         reading = "the rows of --set and --vary";
         for (std::uint64_t g = 0; g < gridSize; g += kRowsPerBlock)
-            run({nullptr, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)},
-                0);
+            run({{}, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)}, 0);
         if (pool)
             pool->drain();
         return;
@@ -397,13 +401,13 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
         while (std::optional<RecordPiece> piece = input.reader->next(records)) {
             // A long record crossed with the grid is cut into fewer rows a
             // block, so that a block's output stays about a block's size.
-            const std::size_t bytes = piece->records ? piece->records->size() : 0;
+            const std::size_t bytes = piece->records.size();
             const std::uint64_t step = std::clamp<std::uint64_t>(
                 4 * kBlockBytes / std::max<std::size_t>(1, bytes), 1, kRowsPerBlock);
             for (std::uint64_t g = 0; g < gridSize; g += step) {
                 const std::uint64_t end = std::min(gridSize, g + step);
                 run({piece->records, input.format, &input.name, piece->firstLine, g, end,
-                     piece->overLimit},
+                     piece->overLimit, piece->storage},
                     static_cast<std::size_t>(bytes * (end - g)));
             }
         }
