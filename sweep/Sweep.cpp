@@ -398,7 +398,16 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
             if (input.reader->header() != *inputs.header)
                 throw SystemError(input.name + ": the header changed while the sweep ran");
         }
-        while (std::optional<RecordPiece> piece = input.reader->next(records)) {
+        // The last blocks of a file are cut smaller, so that the threads
+        // finish together rather than waiting on one last long block.
+        const auto bytes = [&input, threads] {
+            if (!input.reader->regular() || threads == 1)
+                return kBlockBytes;
+            return static_cast<std::size_t>(
+                std::clamp<std::uint64_t>(input.reader->left() / (2 * std::uint64_t{threads}),
+                                          kBlockBytes / 16, kBlockBytes));
+        };
+        while (std::optional<RecordPiece> piece = input.reader->next(records, bytes())) {
             // A long record crossed with the grid is cut into fewer rows a
             // block, so that a block's output stays about a block's size.
             const std::size_t bytes = piece->records.size();

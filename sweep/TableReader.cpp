@@ -130,14 +130,15 @@ std::vector<std::string> TableReader::header() {
     return names;
 }
 
-std::optional<RecordPiece> TableReader::next(std::uint64_t records) {
+std::optional<RecordPiece> TableReader::next(std::uint64_t records, std::size_t bytes) {
+    bytes = std::min(bytes, kBlockBytes);
     for (;;) {
         fillInPlace();
         const std::string_view data = available();
         std::size_t taken = 0;
         std::uint64_t count = 0;
         std::optional<std::size_t> length;
-        while (count < records && taken < kBlockBytes) {
+        while (count < records && taken < bytes) {
             length = recordLength(format_, data.substr(taken), eof_);
             if (!length || *length > limit_)
                 break;
@@ -219,6 +220,7 @@ bool TableReader::readSome() {
         const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
         if (got >= 0) {
             end_ += static_cast<std::size_t>(got);
+            read_ += static_cast<std::uint64_t>(got);
             eof_ = got == 0;
             return !eof_;
         }

@@ -11,6 +11,7 @@
 
 #include "sweep/TableFormat.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,10 +69,14 @@ public:
     // be read.
     std::vector<std::string> header();
 
-    // The next whole records, at most `records` of them and about a block's
-    // bytes, or one record over the limit; nothing at the end. Raises
-    // SystemError when the input cannot be read.
-    std::optional<RecordPiece> next(std::uint64_t records);
+    // The next whole records, at most `records` of them and about `bytes`
+    // (at most a block's), or one record over the limit; nothing at the end.
+    // Raises SystemError when the input cannot be read.
+    std::optional<RecordPiece> next(std::uint64_t records, std::size_t bytes = kBlockBytes);
+
+    // The bytes of a regular file not yet handed out by next(), as far as
+    // its size when opened tells.
+    std::uint64_t left() const { return size_ - std::min(size_, read_ - (end_ - start_)); }
 
 private:
     // Buffers given back by the blocks, for the reader to fill again.
@@ -107,6 +112,7 @@ private:
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    std::uint64_t read_ = 0; // bytes read from fd_
     std::uint64_t line_ = 1;
     std::vector<std::string> places_;
 };
