@@ -27,7 +27,7 @@ struct Block {
     // block is that one record, unreadable, and this is its first byte
     // past the limit.
     std::optional<Place> overLimit = std::nullopt;
-    std::shared_ptr<const void> storage = nullptr; // holds the bytes of `records`
+    std::shared_ptr<const void> storage = nullptr; // keeps the reader's bytes of `records`
 };
 
 // The rows a plot leaves out, and why: only rows whose status is ok are

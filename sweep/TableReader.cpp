@@ -131,7 +131,7 @@ std::vector<std::string> TableReader::header() {
 }
 
 std::optional<RecordPiece> TableReader::next(std::uint64_t records, std::size_t bytes) {
-    bytes = std::min(bytes, kBlockBytes);
+    bytes = std::clamp<std::size_t>(bytes, 1, kBlockBytes);
     for (;;) {
         fillInPlace();
         const std::string_view data = available();
