@@ -61,7 +61,7 @@ std::shared_ptr<char> TableReader::newBuffer(std::size_t size) {
 }
 
 void widenPipe(int fd) {
-#ifdef F_SETPIPE_SZ
+#if defined(F_SETPIPE_SZ) && defined(F_GETPIPE_SZ)
     constexpr int kPipeBytes = 1 << 20;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) && ::fcntl(fd, F_GETPIPE_SZ) < kPipeBytes)
