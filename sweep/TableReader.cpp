@@ -92,7 +92,9 @@ TableReader::~TableReader() {
 }
 
 std::vector<std::string> TableReader::header() {
-    fill(kBlockBytes); // whatever the limit, so that a byte-order mark is seen whole
+    // Whatever the limit, so that a byte-order mark is seen whole.
+    fill(regular_ ? static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, left() + 1))
+                  : kBlockBytes);
     if (available().starts_with("\xEF\xBB\xBF"))
         start_ += 3; // a byte-order mark says nothing here
     std::optional<std::size_t> length;
@@ -195,7 +197,12 @@ void TableReader::fill(std::size_t want) {
         // The blocks handed out may still view this buffer: what is held
         // (a record cut by its end) goes to the front of another.
         const std::size_t held = end_ - start_;
-        const std::size_t size = std::max(want, kReadBytes);
+        // No larger than the rest of a small file (and one byte to see its
+        // end); never smaller than what is wanted, so that reading goes on.
+        const std::size_t size = std::max(
+            want, regular_
+                      ? static_cast<std::size_t>(std::min<std::uint64_t>(kReadBytes, left() + 1))
+                      : kReadBytes);
         std::shared_ptr<char> next = newBuffer(size);
         if (held > 0)
             std::memcpy(next.get(), buffer_.get() + start_, held);
