@@ -79,11 +79,9 @@ public:
         ++waiting_;
         weight_ += weight;
         jobs_.notify_one();
-        // Once at the bound, until half of it is free: the submitter wakes
-        // once for many small blocks, not once for each.
-        if (slots_.size() >= depth_)
-            waitUntil(lock, [this] { return slots_.size() <= depth_ / 2; });
-        waitUntil(lock, [this] { return weight_ <= budget_ || slots_.empty(); });
+        waitUntil(lock, [this] {
+            return slots_.size() < depth_ && (weight_ <= budget_ || slots_.empty());
+        });
     }
 
     // Hands over every output still in flight.
