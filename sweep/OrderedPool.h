@@ -1,11 +1,13 @@
 #pragma once
 
 // Worker threads that take blocks in order and hand back their outputs in
-// the same order, however long each one takes; at most `depth` blocks, and
-// about `budget` of their weight (the bytes they hold), are in flight until
-// their outputs are consumed, so memory stays flat however long the input is
-// and however slowly the outputs are taken.
+// the same order, however long each one takes; blocks of at most `depth` in
+// size (each told at submission: a small block counts less than a full one),
+// and about `budget` of their weight (the bytes they hold), are in flight
+// until their outputs are consumed, so memory stays flat however long the
+// input is and however slowly the outputs are taken.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -72,16 +74,17 @@ public:
 
     // Raises what a job or `consume` raised, once it has: no job is begun and
     // no output consumed after that.
-    void submit(std::function<void(Output&)> job, std::size_t weight = 0) {
+    void submit(std::function<void(Output&)> job, std::size_t weight = 0, std::size_t size = 1) {
         std::unique_lock lock(mutex_);
         raiseFailure();
-        slots_.push_back({std::move(job), nullptr, nullptr, weight, false});
+        size = std::max<std::size_t>(size, 1);
+        slots_.push_back({std::move(job), nullptr, nullptr, weight, size, false});
         ++waiting_;
         weight_ += weight;
+        size_ += size;
         jobs_.notify_one();
-        waitUntil(lock, [this] {
-            return slots_.size() < depth_ && (weight_ <= budget_ || slots_.empty());
-        });
+        waitUntil(lock,
+                  [this] { return size_ < depth_ && (weight_ <= budget_ || slots_.empty()); });
     }
 
     // Hands over every output still in flight.
@@ -97,6 +100,7 @@ private:
         std::unique_ptr<Output> out;
         std::exception_ptr error;
         std::size_t weight;
+        std::size_t size;
         bool done;
     };
 
@@ -145,8 +149,12 @@ private:
             room_.notify_all();
             return false;
         }
-        spare_.push_back(std::move(slot.out));
+        // Kept for reuse only as many as full blocks can be in flight: small
+        // blocks may be many, and a kept output holds its largest storage.
+        if (spare_.size() < 2 * workers_.size() + 2)
+            spare_.push_back(std::move(slot.out));
         weight_ -= slot.weight;
+        size_ -= slot.size;
         slots_.pop_front();
         room_.notify_all();
         return true;
@@ -203,6 +211,7 @@ private:
     std::deque<Slot> slots_;       // in submission order; references stay valid
     std::size_t waiting_ = 0;      // the last slots, whose jobs are not begun
     std::size_t weight_ = 0;       // of the slots
+    std::size_t size_ = 0;         // of the slots
     std::exception_ptr error_;
     std::vector<std::unique_ptr<Output>> spare_; // outputs filled again, keeping their storage
     bool stopping_ = false;

@@ -351,9 +351,13 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     // About one record limit of blocks in flight for each thread.
     const std::size_t budget = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::uint64_t{threads} * options.recordLimit, SIZE_MAX / 2));
+    // A block counts in sixteenths of a full one (by its bytes), so that many
+    // small blocks (of small files, of a file's end) are in flight where a
+    // few full ones would be: each one's handing over is then not waited for.
+    constexpr std::size_t kShares = 16;
     std::optional<OrderedPool<BlockOutput>> pool;
     if (threads > 1) {
-        pool.emplace(threads, 2 * std::size_t{threads} + 2, budget, take);
+        pool.emplace(threads, kShares * (2 * std::size_t{threads} + 2), budget, take);
         if (pool->started() < threads) {
             const unsigned started = pool->started();
             sink.warn("vantrel-sweep: warning: " + std::to_string(started) + " of " +
@@ -368,9 +372,13 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     BlockOutput alone;
     const auto run = [&](Block block, std::size_t weight) {
         if (pool) {
+            const std::size_t share =
+                block.records.empty()
+                    ? kShares
+                    : std::clamp<std::size_t>(weight / (kBlockBytes / kShares), 1, kShares);
             pool->submit([&plan, block = std::move(block)](
                              BlockOutput& output) { processBlock(plan, block, output); },
-                         weight);
+                         weight, share);
         } else {
             processBlock(plan, block, alone);
             take(alone);
@@ -398,10 +406,11 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
             if (input.reader->header() != *inputs.header)
                 throw SystemError(input.name + ": the header changed while the sweep ran");
         }
-        // The last blocks of a file are cut smaller, so that the threads
-        // finish together rather than waiting on one last long block.
-        const auto bytes = [&input, threads] {
-            if (!input.reader->regular() || threads == 1)
+        // The last blocks of the last file are cut smaller, so that the
+        // threads finish together rather than waiting on one last long block.
+        const bool last = &input == &inputs.list.back();
+        const auto bytes = [&input, threads, last] {
+            if (!last || !input.reader->regular() || threads == 1)
                 return kBlockBytes;
             return static_cast<std::size_t>(
                 std::clamp<std::uint64_t>(input.reader->left() / (2 * std::uint64_t{threads}),

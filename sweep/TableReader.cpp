@@ -35,6 +35,7 @@ constexpr std::size_t kMostSpares = 32;
 struct TableReader::Spares {
     std::mutex mutex;
     std::vector<std::unique_ptr<char[]>> buffers; // each kReadBytes long
+    bool closed = false;                          // the reader is gone: none is kept
 };
 
 std::shared_ptr<char> TableReader::newBuffer(std::size_t size) {
@@ -55,7 +56,7 @@ std::shared_ptr<char> TableReader::newBuffer(std::size_t size) {
                                      if (!spares)
                                          return;
                                      std::lock_guard lock(spares->mutex);
-                                     if (spares->buffers.size() < kMostSpares)
+                                     if (!spares->closed && spares->buffers.size() < kMostSpares)
                                          spares->buffers.push_back(std::move(owned));
                                  });
 }
@@ -89,6 +90,11 @@ TableReader::TableReader(std::string name, int fd, bool owned, Dialect format,
 TableReader::~TableReader() {
     if (owned_)
         ::close(fd_);
+    // The blocks still in flight free their buffers as they end; the next
+    // file's reader has its own.
+    std::lock_guard lock(spares_->mutex);
+    spares_->closed = true;
+    spares_->buffers.clear();
 }
 
 std::vector<std::string> TableReader::header() {
