@@ -50,8 +50,8 @@ public:
         }
     }
 
-    // Stops at once: jobs not begun are dropped, outputs not yet consumed
-    // are not.
+    // Stops at once: jobs not begun are dropped, and outputs not yet
+    // consumed are left so.
     ~OrderedPool() {
         {
             std::lock_guard lock(mutex_);
