@@ -467,7 +467,7 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
     out.plot.assign(plan.plot ? plan.plot->curvesPerResult : 0, std::string{});
     out.rowCount = 0;
     out.unreadableRows = false;
-    out.inputBytes = block.records && block.gridBegin == 0 ? block.records->size() : 0;
+    out.inputBytes = block.gridBegin == 0 ? block.records.size() : 0;
     RowWriter writer(plan, block, out);
 
     if (block.overLimit) {
@@ -482,11 +482,11 @@ void processBlock(const RowPlan& plan, const Block& block, BlockOutput& out) {
                             std::to_string(place.column) + ": " + what);
         return;
     }
-    if (!block.records) {
+    if (block.records.empty()) {
         writer.rows({}, {});
         return;
     }
-    std::string_view rest = *block.records;
+    std::string_view rest = block.records;
     std::uint64_t line = block.firstLine;
     std::string problem;
     const bool tsv = block.format.format == TableFormat::tsv;

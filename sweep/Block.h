@@ -17,7 +17,7 @@
 namespace vantrel::sweep {
 
 struct Block {
-    std::shared_ptr<const std::string> records; // null: the grid alone makes the rows
+    std::string_view records; // whole records; empty: the grid alone makes the rows
     Dialect format;
     const std::string* fileName = nullptr; // for messages
     std::uint64_t firstLine = 0;           // of the first record
@@ -27,6 +27,7 @@ struct Block {
     // block is that one record, unreadable, and this is its first byte
     // past the limit.
     std::optional<Place> overLimit = std::nullopt;
+    std::shared_ptr<const void> storage = nullptr; // keeps the reader's bytes of `records`
 };
 
 // The rows a plot leaves out, and why: only rows whose status is ok are

@@ -203,8 +203,10 @@ class Output {
 public:
     Output(const std::string& path, int standardOutput)
         : fd_(standardOutput), name_(path.empty() ? "standard output" : path) {
-        if (path.empty())
+        if (path.empty()) {
+            widenPipe(fd_);
             return;
+        }
         struct stat info {};
         const bool exists = ::stat(path.c_str(), &info) == 0;
         if (exists && !S_ISREG(info.st_mode)) {
@@ -212,6 +214,7 @@ public:
             if (fd_ < 0)
                 throw UsageError(path + ": cannot write: " + std::strerror(errno));
             owned_ = true;
+            widenPipe(fd_);
             return;
         }
         // Through a symbolic link, the file it names is replaced, not the link.
@@ -290,7 +293,9 @@ private:
 };
 
 // Takes each block's output in order: its rows to the output, its messages
-// to standard error, its points to the plot.
+// to standard error, its points to the plot. With several threads this is
+// the pool's consuming thread, so that a slow output holds up only it until
+// the blocks in flight are at their bound.
 class Sink {
 public:
     Sink(Output& output, const Streams& streams, Plot* plot, Progress& progress)
@@ -346,9 +351,13 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     // About one record limit of blocks in flight for each thread.
     const std::size_t budget = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::uint64_t{threads} * options.recordLimit, SIZE_MAX / 2));
+    // A block counts in sixteenths of a full one (by its bytes), so that many
+    // small blocks (of small files, of a file's end) are in flight where a
+    // few full ones would be: each one's handing over is then not waited for.
+    constexpr std::size_t kShares = 16;
     std::optional<OrderedPool<BlockOutput>> pool;
     if (threads > 1) {
-        pool.emplace(threads, 2 * std::size_t{threads} + 2, budget, take);
+        pool.emplace(threads, kShares * (2 * std::size_t{threads} + 2), budget, take);
         if (pool->started() < threads) {
             const unsigned started = pool->started();
             sink.warn("vantrel-sweep: warning: " + std::to_string(started) + " of " +
@@ -363,9 +372,13 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     BlockOutput alone;
     const auto run = [&](Block block, std::size_t weight) {
         if (pool) {
+            const std::size_t share =
+                block.records.empty()
+                    ? kShares
+                    : std::clamp<std::size_t>(weight / (kBlockBytes / kShares), 1, kShares);
             pool->submit([&plan, block = std::move(block)](
                              BlockOutput& output) { processBlock(plan, block, output); },
-                         weight);
+                         weight, share);
         } else {
             processBlock(plan, block, alone);
             take(alone);
@@ -376,8 +389,7 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
     if (inputs.list.empty()) {
         reading = "the rows of --set and --vary";
         for (std::uint64_t g = 0; g < gridSize; g += kRowsPerBlock)
-            run({nullptr, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)},
-                0);
+            run({{}, TableFormat::tsv, nullptr, 0, g, std::min(gridSize, g + kRowsPerBlock)}, 0);
         if (pool)
             pool->drain();
         return;
@@ -394,16 +406,26 @@ void makeRows(const RowPlan& plan, Inputs& inputs, const Options& options, const
             if (input.reader->header() != *inputs.header)
                 throw SystemError(input.name + ": the header changed while the sweep ran");
         }
-        while (std::optional<RecordPiece> piece = input.reader->next(records)) {
+        // The last blocks of the last file are cut smaller, so that the
+        // threads finish together rather than waiting on one last long block.
+        const bool last = &input == &inputs.list.back();
+        const auto bytes = [&input, threads, last] {
+            if (!last || !input.reader->regular() || threads == 1)
+                return kBlockBytes;
+            return static_cast<std::size_t>(
+                std::clamp<std::uint64_t>(input.reader->left() / (2 * std::uint64_t{threads}),
+                                          kBlockBytes / 16, kBlockBytes));
+        };
+        while (std::optional<RecordPiece> piece = input.reader->next(records, bytes())) {
             // A long record crossed with the grid is cut into fewer rows a
             // block, so that a block's output stays about a block's size.
-            const std::size_t bytes = piece->records ? piece->records->size() : 0;
+            const std::size_t bytes = piece->records.size();
             const std::uint64_t step = std::clamp<std::uint64_t>(
                 4 * kBlockBytes / std::max<std::size_t>(1, bytes), 1, kRowsPerBlock);
             for (std::uint64_t g = 0; g < gridSize; g += step) {
                 const std::uint64_t end = std::min(gridSize, g + step);
                 run({piece->records, input.format, &input.name, piece->firstLine, g, end,
-                     piece->overLimit},
+                     piece->overLimit, piece->storage},
                     static_cast<std::size_t>(bytes * (end - g)));
             }
         }

@@ -319,8 +319,8 @@ void WholeBlock(benchmark::State& state) {
         header.emplace_back(quantity.name);
     const sweep::RowPlan plan = sweep::makeRowPlan(sweep::Options{}, &header, "table", {});
     const std::string name = "table";
-    const sweep::Block block{
-        std::make_shared<const std::string>(table()), sweep::TableFormat::tsv, &name, 2, 0, 1};
+    const std::string records = table();
+    const sweep::Block block{records, sweep::TableFormat::tsv, &name, 2, 0, 1};
     sweep::BlockOutput out;
     for (auto _ : state) {
         sweep::processBlock(plan, block, out);

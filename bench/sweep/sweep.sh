@@ -6,8 +6,9 @@
 # text, for the record); peak memory for 10^7 rows and for one --vary of
 # 10^9 points cut off by head; inputs that once cost more than their bytes
 # (a header of 10^5 columns, a field of 200 MB from a pipe and from a file,
-# 2,000 small files) against cat of the same bytes; then the cost of each
-# stage of a row.
+# 2,000 small files) against cat of the same bytes; the rows written to a
+# file, to /dev/null and into a pipe (parallel efficiency, pipe against
+# /dev/null); then the cost of each stage of a row.
 #
 #   bash bench/sweep/sweep.sh [BUILD] [ROWS]
 #
@@ -68,6 +69,29 @@ for name in names:
         continue
     t = median[name]
     print(f"{name:28} {t:9.3f} {rows / t:12.4g} {yard / t:12.1f} {t / cat_in:9.1f} {t / cat_out:10.1f}")
+PY
+
+echo "== where the rows go, median of $runs runs: a new file, /dev/null, a pipe into wc -c"
+# The file is removed before each run, so that no run pays for truncating the
+# last one's. Parallel efficiency: the time on one thread over $all times the
+# time on all of them, both writing the file.
+hyperfine --style basic --runs "$runs" --warmup 1 -i --prepare "rm -f $work/file.tsv" \
+  --export-json "$work/sinks.json" \
+  -n "file, --threads 1" "${pin[*]} $sweep --threads 1 $table > $work/file.tsv" \
+  -n "file, --threads $all" "${pin[*]} $sweep --threads $all $table > $work/file.tsv" \
+  -n "/dev/null, --threads $all" "${pin[*]} $sweep --threads $all $table > /dev/null" \
+  -n "pipe into wc -c, --threads $all" "${pin[*]} $sweep --threads $all $table | wc -c > /dev/null" \
+  -n "cat of the output into wc -c" "cat $work/out.tsv | wc -c > /dev/null" > /dev/null
+"$python" - "$work/sinks.json" "$all" <<'PY'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+threads = int(sys.argv[2])
+median = {r["command"]: statistics.median(r["times"]) for r in results}
+for r in results:
+    print(f"{r['command']:34} {median[r['command']]:9.3f} s")
+one, many = median["file, --threads 1"], median[f"file, --threads {threads}"]
+null, pipe = median[f"/dev/null, --threads {threads}"], median[f"pipe into wc -c, --threads {threads}"]
+print(f"parallel efficiency writing a file: {one / (threads * many):.2f}; pipe / /dev/null: {pipe / null:.2f}")
 PY
 
 echo "== peak memory (maximum resident set), 10^7 rows: the table given ten times"

@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -103,13 +104,18 @@ void checkReader(Dialect format, std::string_view table, std::size_t limit) {
     if (rest.starts_with("\xEF\xBB\xBF"))
         rest.remove_prefix(3);
     std::vector<std::string_view> expected; // empty: a skipped record
+    std::vector<std::uint64_t> lines;       // where each record starts
     bool headerFits = true;                 // an empty table has no header to refuse for its length
+    std::uint64_t line = 1;
     for (bool first = true; !rest.empty(); first = false) {
         const std::size_t length = *vantrel::sweep::recordLength(format, rest, true);
-        if (first)
+        if (first) {
             headerFits = length <= limit;
-        else
+        } else {
             expected.push_back(length <= limit ? rest.substr(0, length) : std::string_view());
+            lines.push_back(line);
+        }
+        line += static_cast<std::uint64_t>(std::count(rest.begin(), rest.begin() + length, '\n'));
         rest.remove_prefix(length);
     }
     const int fd = ::memfd_create("table", 0);
@@ -137,13 +143,15 @@ void checkReader(Dialect format, std::string_view table, std::size_t limit) {
         fail("a header over the limit is read", table);
     std::size_t k = 0;
     while (const std::optional<vantrel::sweep::RecordPiece> piece = reader.next(3)) {
-        if (!piece->records) {
+        if (k < lines.size() && piece->firstLine != lines[k])
+            fail("the reader gives another line number", expected[k]);
+        if (piece->records.empty()) {
             if (k >= expected.size() || !expected[k].empty())
                 fail("a record is skipped that fits the limit", table);
             ++k;
             continue;
         }
-        std::string_view records = *piece->records;
+        std::string_view records = piece->records;
         while (!records.empty()) {
             const std::size_t length = *vantrel::sweep::recordLength(format, records, true);
             if (k >= expected.size() || expected[k] != records.substr(0, length))

@@ -169,22 +169,30 @@ TEST(Process, ClosedStandardErrorKeepsMessagesOutOfTheTable) {
 }
 
 // A file that grows past its size limit, as on a full disk: the old table
-// stays, no temporary file is left, and one line says why.
+// stays, no temporary file is left, and one line says why, also while the
+// workers are busy with the blocks after the one that failed.
 TEST(Process, OutputPastTheFileSizeLimitLeavesTheOldTable) {
     TemporaryFolder folder;
-    const std::string input = folder.write("in.tsv", table(2000));
+    const std::string input = folder.write("in.tsv", table(40000));
     const std::string output = folder.write("out.tsv", "old\n");
     const std::string errors = folder.path("err.txt");
-    const int err = openFile(errors, O_WRONLY | O_CREAT | O_TRUNC);
-    Child child{{"-o", output, input}};
-    child.err = err;
-    child.fileSize = 64 * 1024;
-    const int status = run(child);
-    ::close(err);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
-    EXPECT_EQ(readFile(errors), "vantrel-sweep: " + output + ": File too large\n");
-    EXPECT_EQ(readFile(output), "old\n");
-    EXPECT_EQ(namesIn(folder.path("")), (std::set<std::string>{"err.txt", "in.tsv", "out.tsv"}));
+    for (const std::vector<std::string>& threads :
+         {std::vector<std::string>{}, {"--threads", "1"}, {"--threads", "16"}}) {
+        const int err = openFile(errors, O_WRONLY | O_CREAT | O_TRUNC);
+        Child child{threads};
+        child.arguments.insert(child.arguments.end(), {"-o", output, input});
+        child.err = err;
+        child.fileSize = 64 * 1024;
+        const int status = run(child);
+        ::close(err);
+        const std::string with = threads.empty() ? "default" : threads[1];
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            << "status " << status << ", threads " << with;
+        EXPECT_EQ(readFile(errors), "vantrel-sweep: " + output + ": File too large\n") << with;
+        EXPECT_EQ(readFile(output), "old\n") << with;
+        EXPECT_EQ(namesIn(folder.path("")), (std::set<std::string>{"err.txt", "in.tsv", "out.tsv"}))
+            << with;
+    }
 }
 
 // Threads the system cannot start (here: no address space for their stacks)
