@@ -24,10 +24,10 @@ namespace {
 using sweep::PlotDescription;
 
 // The first worked design with `varies` as --vary and a plot of `results`
-// against `x`.
+// against `x` (drawn into `picture` only by a whole run).
 std::vector<std::string> plotArguments(const std::vector<std::string>& varies, const std::string& x,
                                        const std::string& results,
-                                       const std::string& picture = "p.png") {
+                                       const std::string& picture = "unused.png") {
     const std::vector<std::string> names = tsvRows(quantityHeader())[0];
     const std::vector<std::string> values = tsvRows(example1Row())[0];
     std::vector<std::string> arguments;
@@ -178,9 +178,10 @@ TEST(PlotDescription, GeometricRangeAlongXIsLogarithmic) {
 // Only rows whose status is ok have values; the others leave gaps (NaN), and
 // the note counts them by their status, as the table's status column does.
 TEST(PlotDescription, RowsNotOkAreGapsCountedByStatus) {
+    const TemporaryFolder folder;
     const std::vector<std::string> arguments =
         plotArguments({"primaryTurns=-2:16:19", "supplyVoltage=-5:24:3"}, "primaryTurns",
-                      "peakCollectorCurrent,resistorR1");
+                      "peakCollectorCurrent,resistorR1", folder.path("p.json"));
     const PlotDescription d = describeGrid(arguments);
     const SweepRun run = runSweepOn(arguments);
     const std::vector<std::vector<std::string>> rows = tsvRows(run.out);
