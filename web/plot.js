@@ -121,6 +121,20 @@ function xScale(description) {
 
 const scaleKey = (panel, axis) => `y${panel}-${axis}`;
 
+// Tick values in the language's digits; very large and small ones with a
+// power of ten, as gnuplot writes them.
+function tickValues() {
+  const plain = new Intl.NumberFormat(navigator.language, { maximumSignificantDigits: 6 });
+  const mantissa = new Intl.NumberFormat(navigator.language, { maximumSignificantDigits: 4 });
+  return (u, splits) => splits.map((v) => {
+    if (v == null) return '';
+    const size = Math.abs(v);
+    if (v === 0 || (size >= 1e-3 && size < 1e6)) return plain.format(v);
+    const power = Math.floor(Math.log10(size) + 1e-9);
+    return `${mantissa.format(v / 10 ** power)}\u00d710^${power}`;
+  });
+}
+
 // Room for a y axis: its longest value, the gap and its unit's line.
 function axisSize(look) {
   return (u, values) => {
@@ -246,12 +260,14 @@ export async function showPlot(figure, description) {
         grid: { stroke: look.grid, width: 1 }, ticks: { stroke: look.grid, width: 1 },
         label: last ? description.x.caption : undefined,
         ...(description.x.scale === 'log-of-minus' ? { splits: minusLogSplits } : {}),
-        ...(last ? {} : { values: (u, splits) => splits.map(() => ''), size: 12 }),
+        values: last ? tickValues() : (u, splits) => splits.map(() => ''),
+        ...(last ? {} : { size: 12 }),
       }];
       panel.axes.forEach((axis, a) => {
         scales[scaleKey(p, a)] = axis.empty ? { range: [0, 1] } : {};
         axes.push({
           scale: scaleKey(p, a), side: a === 0 ? 3 : 1, label: axis.unit, stroke: look.text,
+          values: tickValues(),
           font: look.font, labelFont: look.font, size: room ? room[a] : axisSize(look),
           grid: { show: a === 0, stroke: look.grid, width: 1 }, ticks: { stroke: look.grid, width: 1 },
         });
