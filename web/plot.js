@@ -205,6 +205,9 @@ export async function showPlot(figure, description) {
   figure.dataset.xScale = description.x.scale;
   const captionId = `${figure.id}-caption`;
   const charts = [];
+  // What is drawn, for scripts that read the page (and its tests).
+  figure.plotDescription = description;
+  figure.plotCharts = charts;
   const holders = [];
   const legends = [];
   description.panels.forEach((panel, p) => {
