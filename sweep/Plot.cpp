@@ -2,6 +2,7 @@
 
 #include "calc/ConverterQuantities.h"
 #include "sweep/Errors.h"
+#include "sweep/FloatText.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -82,8 +83,7 @@ std::string temporaryFolder() {
 // The shortest text that reads back to `value`: a range's ends exactly.
 std::string exactText(double value) {
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
+    return std::string(text, toChars(text, text + sizeof text, value));
 }
 
 std::string rowCount(std::uint64_t rows) {

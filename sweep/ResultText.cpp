@@ -1,5 +1,7 @@
 #include "sweep/ResultText.h"
 
+#include "sweep/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -15,7 +17,7 @@ void appendFullText(float value, char separator, std::string& out) {
         return;
     }
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    char* const end = toChars(text, text + sizeof text, value);
     for (char* c = text; c < end; ++c) {
         if (*c == '.')
             *c = separator;
