@@ -52,22 +52,41 @@ Decimal neighbour(Decimal decimal, int step) {
     return decimal;
 }
 
+// printf's exactly rounded decimal of `count` digits nearest to `value`.
+template <class T> Decimal nearestOf(T value, int count) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
+    Decimal nearest{0, count, 0};
+    const char* at = text;
+    for (; *at != 'e'; ++at) {
+        if (*at != '.')
+            nearest.digits = nearest.digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    }
+    nearest.exponent = std::atoi(at + 1);
+    return nearest;
+}
+
 // The shortest decimal that reads back to `value` (positive, finite), the
 // nearest of them where there are two: printf's exactly rounded digits at
 // each length, or the decimal beside them on the other side of `value`.
+//
+// A decimal of at most digits10 digits that reads back is the one printf
+// rounds to at digits10 digits (trailing zeros aside): the type's step is
+// finer than that many digits. So one rounding tells whether the shortest
+// has at most digits10 digits, and gives it; only longer ones are searched.
+// Subnormal numbers have coarser steps: searched from one digit on.
 template <class T> Decimal shortest(T value) {
     constexpr int most = std::numeric_limits<T>::max_digits10;
+    constexpr int sure = std::numeric_limits<T>::digits10;
+    const bool normal = value >= std::numeric_limits<T>::min();
     Decimal found{};
-    for (int count = 1; count <= most; ++count) {
-        char text[48];
-        std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
-        Decimal nearest{0, count, 0};
-        const char* at = text;
-        for (; *at != 'e'; ++at) {
-            if (*at != '.')
-                nearest.digits = nearest.digits * 10 + static_cast<std::uint64_t>(*at - '0');
-        }
-        nearest.exponent = std::atoi(at + 1);
+    bool within = false;
+    if (normal) {
+        found = nearestOf(value, sure);
+        within = readsBack(found, value);
+    }
+    for (int count = normal ? sure + 1 : 1; !within && count <= most; ++count) {
+        const Decimal nearest = nearestOf(value, count);
         found = nearest;
         if (readsBack(nearest, value))
             break;
