@@ -742,12 +742,27 @@ void appendJsonString(std::string_view text, std::string& out) {
     out += '"';
 }
 
+// A text that reads back to `value`, the shortest where that has at most 15
+// digits (then the 15 printf rounds to are those digits and zeros), else
+// all 17: cheaper than the shortest text where the library has to search
+// for it, and JSON's readers only need the number.
 void appendJsonNumber(double value, std::string& out) {
-    out += std::isfinite(value) ? exactText(value) : "null";
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    int length = std::snprintf(text, sizeof text, "%.15g", value);
+    if (std::strtod(text, nullptr) != value)
+        length = std::snprintf(text, sizeof text, "%.17g", value);
+    out.append(text, static_cast<std::size_t>(length));
 }
 
 void appendJsonNumber(const std::optional<double>& value, std::string& out) {
-    out += value ? exactText(*value) : "null";
+    if (value)
+        appendJsonNumber(*value, out);
+    else
+        out += "null";
 }
 
 // JSON's texts for the scales, as a chart library names them.

@@ -198,6 +198,7 @@ def main():
         "inputNames": [q["name"] for q in tables["inputs"]],
         "inputCaptions": [q["caption"] + (f' ({q["part"]})' if q["part"] else "")
                           for q in tables["inputs"]],
+        "resultNames": [q["name"] for q in tables["results"]],
     }
     with open(args.texts, "w", encoding="utf-8") as f:
         f.write("// Generated from the program's tables.\nexport default " +

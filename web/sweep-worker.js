@@ -6,13 +6,17 @@
 // Messages to the worker:
 //   {type: 'run', arguments, table, previewRows}
 //     arguments    vantrel-sweep's options, as strings, never a FILE, -o,
-//                  --plot or --threads: the worker runs one thread and adds
-//                  the table's name after "--".
+//                  --plot or --threads: the worker runs one thread, adds
+//                  the plot's options for `plot` and the table's name
+//                  after "--".
 //     table        null (the rows of --set and --vary alone), or
 //                  {name, bytes}: the file's name (as vantrel-sweep's
 //                  messages and its CSV-by-name rule see it) and its bytes
 //                  (ArrayBuffer or Uint8Array), as the file holds them.
 //     previewRows  how many rows of the output to split for showing (20).
+//     plot         null, or {x, y}: a plot of the results named by y (an
+//                  array) against the quantity x, described by
+//                  vantrel-sweep's --plot NAME.json.
 //
 // Messages from the worker:
 //   {type: 'progress', rows}   rows written so far, after each block
@@ -26,6 +30,7 @@
 //                  and first previewRows rows as the sweep's reader splits
 //                  them; null when there is no table (a usage error)
 //     commandLine  the arguments run, after the program's name
+//     plot         the plot's description (the JSON, parsed), or null
 //   {type: 'failed', message}  the module could not be loaded or stopped;
 //                              the next run loads it afresh
 import createSweepModule from './sweep-module.mjs';
@@ -38,6 +43,8 @@ let loading = null;
 // The table goes into a folder of its own, the run's working folder, so
 // that its name is the one the messages quote.
 const FOLDER = '/table';
+// Where vantrel-sweep describes the plot asked for.
+const PLOT = '/plot.json';
 
 // A name vantrel-sweep reads as a file: no folders, not an option.
 function fileName(name) {
@@ -80,6 +87,9 @@ function run(module, request) {
   }
   FS.chdir(FOLDER);
   const commandLine = ['--threads=1', ...request.arguments.map(String)];
+  if (FS.analyzePath(PLOT).exists) FS.unlink(PLOT);
+  if (request.plot)
+    commandLine.push(`--plot=${PLOT}`, `--x=${request.plot.x}`, `--y=${request.plot.y.join(',')}`);
   if (request.table) {
     const name = fileName(request.table.name);
     FS.writeFile(name, new Uint8Array(request.table.bytes));
@@ -103,11 +113,16 @@ function run(module, request) {
   const messages = decoder.decode(FS.readFile('/messages'));
   const preview = status === 2 ? null : readPreview(module, request.previewRows ?? 20);
   const format = preview && module._vantrel_sweep_output_csv() ? 'csv' : 'tsv';
+  let plot = null;
+  if (FS.analyzePath(PLOT).exists) {
+    plot = JSON.parse(FS.readFile(PLOT, { encoding: 'utf8' }));
+    FS.unlink(PLOT);
+  }
   FS.unlink('/output');
   FS.unlink('/messages');
   for (const name of FS.readdir(FOLDER)) if (name !== '.' && name !== '..') FS.unlink(`${FOLDER}/${name}`);
-  self.postMessage({ type: 'done', status, output: output.buffer, format, messages, preview, commandLine },
-                   [output.buffer]);
+  self.postMessage({ type: 'done', status, output: output.buffer, format, messages, preview, commandLine,
+                     plot }, [output.buffer]);
 }
 
 self.onmessage = async (event) => {

@@ -7,6 +7,7 @@
 // detail is the worker's 'done' message (see sweep-worker.js) with the
 // output as a Uint8Array.
 import { separatorOf } from './main.js';
+import { plotRequest, plotWords } from './sweep-plot.js';
 import texts from './window-texts.js';
 
 const PREVIEW_ROWS = 20;
@@ -168,7 +169,7 @@ function shellWord(word) {
 
 function showCommand() {
   const name = tableName();
-  const words = ['vantrel-sweep', ...sweepArguments()];
+  const words = ['vantrel-sweep', ...sweepArguments(), ...plotWords()];
   if (name) words.push(name.startsWith('-') ? `./${name}` : name);
   command.textContent = words.map(shellWord).join(' ');
 }
@@ -319,6 +320,7 @@ async function start() {
     arguments: sweepArguments(),
     table: bytes ? { name, bytes } : null,
     previewRows: PREVIEW_ROWS,
+    plot: plotRequest(),
   }, bytes ? [bytes.buffer] : []);
 }
 

@@ -339,6 +339,17 @@ TEST(PlotDescription, JsonHoldsTheDescription) {
                         "{\"unit\":\"ohm\",\"side\":\"right\",\"empty\":false}]"),
               std::string::npos);
     EXPECT_TRUE(json.ends_with("\"note\":[\"All 8 rows drawn.\"]}\n"));
+    // The geometric turns (4, 6.3496..., 10.0793..., 16) read back exactly.
+    const std::size_t xs = json.find("\"sets\":[{\"x\":[");
+    ASSERT_NE(xs, std::string::npos);
+    std::vector<double> read;
+    for (const char* at = json.c_str() + xs + 14; *at != ']';) {
+        char* end = nullptr;
+        read.push_back(std::strtod(at, &end));
+        at = *end == ',' ? end + 1 : end;
+    }
+    EXPECT_EQ(read, d.sets.at(0).x);
+    EXPECT_EQ(read.size(), 4u);
 
     // A Latin-1 byte in a table's value, quoted by its status.
     const std::vector<std::string> names = tsvRows(quantityHeader())[0];
