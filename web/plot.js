@@ -135,13 +135,14 @@ function tickValues() {
   });
 }
 
-// Room for a y axis: its longest value, the gap and its unit's line.
+// Room for a y axis's values: the longest of them, and its ticks.
 function axisSize(look) {
   return (u, values) => {
     if (!values) return 40;
     u.ctx.font = look.font;
     const longest = Math.max(...values.map((v) => u.ctx.measureText(v).width)) / devicePixelRatio;
-    return Math.ceil(longest + look.fontSize * 2.6);
+    // Past the values: uPlot's gap and ticks (15 px) and a little air.
+    return Math.ceil(longest + 20);
   };
 }
 
@@ -261,7 +262,7 @@ export async function showPlot(figure, description) {
       const axes = [{
         scale: 'x', stroke: look.text, font: look.font, labelFont: look.font,
         grid: { stroke: look.grid, width: 1 }, ticks: { stroke: look.grid, width: 1 },
-        label: last ? description.x.caption : undefined,
+        label: last ? description.x.caption : undefined, labelSize: look.fontSize + 10,
         ...(description.x.scale === 'log-of-minus' ? { splits: minusLogSplits } : {}),
         values: last ? tickValues() : (u, splits) => splits.map(() => ''),
         ...(last ? {} : { size: 12 }),
@@ -272,6 +273,7 @@ export async function showPlot(figure, description) {
           scale: scaleKey(p, a), side: a === 0 ? 3 : 1, label: axis.unit, stroke: look.text,
           values: tickValues(),
           font: look.font, labelFont: look.font, size: room ? room[a] : axisSize(look),
+          labelSize: look.fontSize + 8,
           grid: { show: a === 0, stroke: look.grid, width: 1 }, ticks: { stroke: look.grid, width: 1 },
         });
       });

@@ -33,6 +33,9 @@ import page_test  # noqa: E402  (its browser, server and checks)
 import sweep_test  # noqa: E402  (the sweep's form)
 from page_test import check, wait  # noqa: E402
 
+# The page's table of texts (window-texts.js), read by main().
+TEXTS = {}
+
 # The chart's state as uPlot holds it, for each panel: its axes, the scale
 # of each curve, the values drawn, and where x values land.
 CHART_STATE = """
@@ -150,7 +153,9 @@ def grid(page, varies, example, names):
 
 def choose(page, x, results):
     """The plot's choice from the keyboard: x from its list (None: the
-    first varied quantity), each result's box ticked with the space bar."""
+    first varied quantity), each result's box ticked with the space bar.
+    Returns the results in the order of the quantities' table, as --y
+    gets them."""
     chosen = page.element("sweep-plot-x")
     page.js("arguments[0].value = arguments[1];"
             "arguments[0].dispatchEvent(new Event('change', {bubbles: true}));", chosen, x or "")
@@ -160,7 +165,10 @@ def choose(page, x, results):
         page.element(f"sweep-plot-y-{name}").send_keys(Keys.SPACE)
     checked = page.js("return Array.from(document.querySelectorAll("
                       "'#sweep-plot-results input:checked'), b => b.value)")
-    check(checked == results, f"the results ticked from the keyboard: {checked}")
+    order = TEXTS["resultNames"]
+    wanted = sorted(results, key=order.index)
+    check(checked == wanted, f"the results ticked from the keyboard: {checked}")
+    return wanted
 
 
 def plot_run(page, seconds=60):
@@ -172,21 +180,21 @@ def plot_run(page, seconds=60):
     return shown, time.monotonic() - started
 
 
-def sweeps(page, program, names, work):
+def sweeps(page, program, names, work, axe_source, shots):
     cases = [
-        # name, varies, x (None: the first varied), results, probe
-        ("geometric turns, three supplies", [("primaryTurns", "4", "400", "9", True),
+        # name, screenshot name, varies, x (None: the first varied), results, probe
+        ("geometric turns, three supplies", "log", [("primaryTurns", "4", "400", "9", True),
                                             ("supplyVoltage", "-5", "24", "3", False)],
          None, ["primaryVoltage", "baseWindingVoltage", "resistorR1"], [4, 20, 100]),
-        ("even turns with faults, two permeabilities",
+        ("even turns with faults, two permeabilities", "panels",
          [("primaryTurns", "-2", "16", "19", False), ("corePermeability", "0.0015", "0.0035", "2",
                                                        False)],
          "primaryTurns", ["computedPrimaryTurns", "computedFrequency", "primaryInductance"],
          [0, 5, 10]),
     ]
-    for name, varies, x, results, probe in cases:
+    for name, shot, varies, x, results, probe in cases:
         arguments = grid(page, varies, sweep_test.EXAMPLE1, names)
-        choose(page, x, results)
+        results = choose(page, x, results)
         x = x or varies[0][0]
         plot_arguments = [f"--x={x}", f"--y={','.join(results)}"]
         command = page.state()["command"]
@@ -197,12 +205,16 @@ def sweeps(page, program, names, work):
         shown, seconds = plot_run(page)
         check(shown["status"].startswith("Done: "), f"{name}: '{shown['status']}'")
         drawn = check_chart(page.driver, native, table, probe, name)
-        print(f"{name}: {len(drawn['charts'])} panels, axes "
+        print(f"{name}: panels {len(drawn['charts'])}, axes "
               f"{[[a['label'] for a in c['axes']] for c in drawn['charts']]}, x "
               f"{native['x']['scale']}; {native['note'][0]} ({seconds:.1f} s)", flush=True)
+        audit(page, axe_source, shots, shot)
 
 
-def audit(page, axe_source, shots):
+def audit(page, axe_source, shots, name):
+    """axe-core with the plot shown, wide and narrow, light and dark; no
+    sideways scrolling; the curves in the page's colours; screenshots of
+    the plot."""
     driver = page.driver
     driver.execute_script(axe_source)
     total = 0
@@ -215,7 +227,7 @@ def audit(page, axe_source, shots):
             "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map("
             "v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))));")
         total += len(result)
-        check(not result, f"axe, plot shown, {looks}: {result}")
+        check(not result, f"axe, plot {name} shown, {looks}: {result}")
         overflow = driver.execute_script(
             "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
         check(overflow <= 0, f"plot, {looks}: {overflow} px of sideways scrolling")
@@ -224,10 +236,16 @@ def audit(page, axe_source, shots):
         wanted = driver.execute_script(
             "return getComputedStyle(document.documentElement).getPropertyValue('--plot-1').trim()")
         check(colours == wanted, f"plot, {looks}: the first curve in the page's colour {colours}")
-        path = os.path.join(shots, f"plot-{width}-{'dark' if dark else 'light'}.png")
+        # Tall enough for the whole plot.
+        height = driver.execute_script("return document.documentElement.scrollHeight")
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": height, "deviceScaleFactor": 1,
+                                "mobile": width < 600})
+        time.sleep(0.3)
+        path = os.path.join(shots, f"plot-{name}-{width}-{'dark' if dark else 'light'}.png")
         page.element("sweep-plot").screenshot(path)
         print(f"screenshot {path}", flush=True)
-    print(f"axe-core with a plot shown: {total} violations in 4 audits", flush=True)
+    print(f"axe-core with the plot {name} shown: {total} violations in 4 audits", flush=True)
     page_test.emulate(driver, 1280, False)
 
 
@@ -252,7 +270,8 @@ def main():
     parser.add_argument("--axe", required=True)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
-    names = page_test.window_texts(args.site)["inputNames"]
+    TEXTS.update(page_test.window_texts(args.site))
+    names = TEXTS["inputNames"]
     with open(args.axe, encoding="utf-8") as f:
         axe_source = f.read()
     os.makedirs(args.shots, exist_ok=True)
@@ -264,8 +283,7 @@ def main():
         driver = page_test.browser("en-US")
         try:
             page = sweep_test.Page(driver, server.url, downloads)
-            sweeps(page, args.sweep, names, work)
-            audit(page, axe_source, args.shots)
+            sweeps(page, args.sweep, names, work, axe_source, args.shots)
             large(page, names)
             check(not [e for e in driver.get_log("browser") if e["level"] == "SEVERE"],
                   "plot: no error in the console")
