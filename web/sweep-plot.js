@@ -62,7 +62,17 @@ $('sweep-form').addEventListener('submit', clear);
 section.addEventListener('sweepdone', async (event) => {
   clear();
   const description = event.detail.plot;
-  if (!description) return;
+  if (!description) {
+    if (results.querySelector('input:checked') && !xQuantity()) {
+      // Results chosen, but nothing to draw them against.
+      const said = document.createElement('p');
+      said.textContent = 'No plot: choose the quantity along x, as no quantity is varied.';
+      removePlot = () => figure.replaceChildren();
+      figure.replaceChildren(said);
+      figure.hidden = false;
+    }
+    return;
+  }
   figure.hidden = false;
   removePlot = await showPlot(figure, description);
   figure.dataset.drawn = 'true';
