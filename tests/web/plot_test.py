@@ -245,6 +245,10 @@ def audit(page, axe_source, shots, name):
         path = os.path.join(shots, f"plot-{name}-{width}-{'dark' if dark else 'light'}.png")
         page.element("sweep-plot").screenshot(path)
         print(f"screenshot {path}", flush=True)
+        if name == "log":
+            path = os.path.join(shots, f"plot-choice-{width}-{'dark' if dark else 'light'}.png")
+            page.element("sweep-plot-choice").screenshot(path)
+            print(f"screenshot {path}", flush=True)
     print(f"axe-core with the plot {name} shown: {total} violations in 4 audits", flush=True)
     page_test.emulate(driver, 1280, False)
 
