@@ -8,11 +8,12 @@
   headers included, and a sweep of a 100,000-row table (bench/sweep's
   make_table.py) in the page end to end: from a press of Sweep with the
   file opened to its result shown, the first time with the sweep's module
-  loaded on demand (its bytes counted apart), then again.
+  loaded on demand (its files' compressed size told apart), then again.
 
   web.py SITE [--runs N] [--seconds S] [--rows N]"""
 
 import argparse
+import gzip
 import os
 import shutil
 import statistics
@@ -67,7 +68,6 @@ def main():
                 "return document.getElementById('sweep').dataset.ready === 'true'"))
             driver.find_element("id", "sweep-file").send_keys(table)
             for run in range(1 + args.runs // 2):
-                sent_before = server.tally.get("bytes", 0)
                 sweeps.append(driver.execute_async_script("""
                     const done = arguments[arguments.length - 1];
                     const section = document.getElementById('sweep');
@@ -78,8 +78,6 @@ def main():
                           status: event.detail.status, bytes: event.detail.output.length}));
                     }, {once: true});
                     document.getElementById('sweep-run').click();"""))
-                if run == 0:
-                    sweep_bytes = server.tally["bytes"] - sent_before
         finally:
             driver.quit()
 
@@ -118,7 +116,12 @@ def main():
           f"{int(statistics.median(transferred)):>12,} {'307,200':>10}")
     print(f"{'bytes sent until it works offline, gzip':<44} "
           f"{int(statistics.median(offline_ready)):>12,} {'':>10}")
-    print(f"{'the sweep module, loaded at the first sweep, gzip':<44} {sweep_bytes:>12,} {'':>10}")
+    # The service worker stores them with the rest, after the first load;
+    # the page itself asks for them at its first sweep.
+    sweep_bytes = sum(len(gzip.compress(open(os.path.join(args.site, name), "rb").read(), 9))
+                      for name in ("sweep-worker.js", "sweep-module.mjs", "sweep-module.wasm"))
+    print(f"{'the sweep worker and module, not in a first load, gzip':<44} {sweep_bytes:>12,} "
+          f"{'':>10}")
     rows = f"{args.rows:,}-row"
     print(f"{rows + ' sweep in the page, first, ms':<44} {sweeps[0]['ms']:>12.0f} {'':>10}")
     print(f"{rows + ' sweep in the page, ms (median of ' + str(len(sweeps) - 1) + ')':<44} "
