@@ -12,7 +12,8 @@
 //                  {name, bytes}: the file's name (as vantrel-sweep's
 //                  messages and its CSV-by-name rule see it) and its bytes
 //                  (ArrayBuffer or Uint8Array), as the file holds them.
-//     previewRows  how many rows of the output to split for showing (20).
+//     previewRows  how many rows of the output to split for showing (20;
+//                  any number: a plot may ask for them all).
 //
 // Messages from the worker:
 //   {type: 'progress', rows}   rows written so far, after each block
@@ -23,8 +24,8 @@
 //     format       'tsv' or 'csv': the output's format
 //     messages     its standard error, as text
 //     preview      {header: [names], rows: [[fields]]}: the output's header
-//                  and first previewRows rows as the sweep's reader splits
-//                  them; null when there is no table (a usage error)
+//                  and first previewRows rows as the sweep's own rules of
+//                  the format split them; null after a usage error
 //     commandLine  the arguments run, after the program's name
 //   {type: 'failed', message}  the module could not be loaded or stopped;
 //                              the next run loads it afresh
