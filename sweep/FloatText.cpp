@@ -15,97 +15,233 @@ namespace fallback {
 
 namespace {
 
-// A decimal of `count` digits: digits × 10^(exponent - count + 1), the
-// first digit at 10^exponent.
-struct Decimal {
-    std::uint64_t digits;
-    int count;
-    int exponent;
+// A whole number of up to 1,280 bits, enough for a double's exact value
+// scaled by a power of ten: the few operations the digit generation needs.
+class Big {
+public:
+    explicit Big(std::uint64_t value = 0) {
+        words_[0] = static_cast<std::uint32_t>(value);
+        words_[1] = static_cast<std::uint32_t>(value >> 32);
+        size_ = words_[1] ? 2 : words_[0] ? 1 : 0;
+    }
+
+    void multiply(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < size_; ++k) {
+            const std::uint64_t product = std::uint64_t{words_[k]} * factor + carry;
+            words_[k] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry)
+            words_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void multiplyByPowerOfTen(int exponent) {
+        static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+        for (; exponent >= 9; exponent -= 9)
+            multiply(1000000000);
+        if (exponent > 0)
+            multiply(kPowers[exponent]);
+    }
+
+    void shiftLeft(int bits) {
+        if (size_ == 0)
+            return;
+        const int whole = bits / 32;
+        const int part = bits % 32;
+        if (part) {
+            std::uint32_t carry = 0;
+            for (int k = 0; k < size_; ++k) {
+                const std::uint32_t word = words_[k];
+                words_[k] = (word << part) | carry;
+                carry = word >> (32 - part);
+            }
+            if (carry)
+                words_[size_++] = carry;
+        }
+        if (whole) {
+            for (int k = size_ - 1; k >= 0; --k)
+                words_[k + whole] = words_[k];
+            for (int k = 0; k < whole; ++k)
+                words_[k] = 0;
+            size_ += whole;
+        }
+    }
+
+    void add(const Big& other) {
+        const int size = size_ > other.size_ ? size_ : other.size_;
+        std::uint64_t carry = 0;
+        for (int k = 0; k < size; ++k) {
+            const std::uint64_t total = std::uint64_t{k < size_ ? words_[k] : 0u} +
+                                        (k < other.size_ ? other.words_[k] : 0u) + carry;
+            words_[k] = static_cast<std::uint32_t>(total);
+            carry = total >> 32;
+        }
+        size_ = size;
+        if (carry)
+            words_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    // *this -= other, where other <= *this.
+    void subtract(const Big& other) {
+        std::uint64_t borrow = 0;
+        for (int k = 0; k < size_; ++k) {
+            const std::uint64_t taken = (k < other.size_ ? other.words_[k] : 0u) + borrow;
+            borrow = words_[k] < taken ? 1 : 0;
+            words_[k] =
+                static_cast<std::uint32_t>(std::uint64_t{words_[k]} + (borrow << 32) - taken);
+        }
+        while (size_ > 0 && words_[size_ - 1] == 0)
+            --size_;
+    }
+
+    // Divides by `divisor`; returns the remainder.
+    std::uint32_t divide(std::uint32_t divisor) {
+        std::uint64_t rest = 0;
+        for (int k = size_ - 1; k >= 0; --k) {
+            const std::uint64_t part = (rest << 32) | words_[k];
+            words_[k] = static_cast<std::uint32_t>(part / divisor);
+            rest = part % divisor;
+        }
+        while (size_ > 0 && words_[size_ - 1] == 0)
+            --size_;
+        return static_cast<std::uint32_t>(rest);
+    }
+
+    bool isZero() const { return size_ == 0; }
+
+    friend int compare(const Big& a, const Big& b) {
+        if (a.size_ != b.size_)
+            return a.size_ < b.size_ ? -1 : 1;
+        for (int k = a.size_ - 1; k >= 0; --k) {
+            if (a.words_[k] != b.words_[k])
+                return a.words_[k] < b.words_[k] ? -1 : 1;
+        }
+        return 0;
+    }
+
+    friend Big sum(Big a, const Big& b) {
+        a.add(b);
+        return a;
+    }
+
+private:
+    std::uint32_t words_[40] = {};
+    int size_ = 0;
 };
 
-std::uint64_t powerOfTen(int count) {
-    std::uint64_t power = 1;
-    while (count-- > 0)
-        power *= 10;
-    return power;
-}
-
-template <class T> bool readsBack(const Decimal& decimal, T value) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(decimal.digits),
-                  decimal.exponent - decimal.count + 1);
-    if constexpr (std::is_same_v<T, float>)
-        return std::strtof(text, nullptr) == value;
-    else
-        return std::strtod(text, nullptr) == value;
-}
-
-// The next decimal of as many digits above (step 1) or below (-1).
-Decimal neighbour(Decimal decimal, int step) {
-    if (step > 0 && ++decimal.digits == powerOfTen(decimal.count)) {
-        decimal.digits /= 10;
-        ++decimal.exponent;
-    } else if (step < 0 && decimal.digits-- == powerOfTen(decimal.count - 1)) {
-        decimal.digits = powerOfTen(decimal.count) - 1;
-        --decimal.exponent;
+// `value` (positive, finite) as a whole mantissa times two to `exponent`.
+template <class T> std::uint64_t mantissaOf(T value, int& exponent) {
+    constexpr int precision = std::numeric_limits<T>::digits;
+    constexpr int least = std::numeric_limits<T>::min_exponent - precision;
+    const T fraction = std::frexp(value, &exponent);
+    std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, precision));
+    exponent -= precision;
+    if (exponent < least) { // subnormal: exact, the low bits are zero
+        mantissa >>= least - exponent;
+        exponent = least;
     }
-    return decimal;
+    return mantissa;
 }
 
-// printf's exactly rounded decimal of `count` digits nearest to `value`.
-template <class T> Decimal nearestOf(T value, int count) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*e", count - 1, static_cast<double>(value));
-    Decimal nearest{0, count, 0};
-    const char* at = text;
-    for (; *at != 'e'; ++at) {
-        if (*at != '.')
-            nearest.digits = nearest.digits * 10 + static_cast<std::uint64_t>(*at - '0');
+// The shortest digits that read back to `value` (positive, finite), the
+// nearer of two where there are two, halves to even; the first digit is at
+// 10^exponent. The free-format digit generation of Steele, White, Burger
+// and Dybvig, on exact whole numbers.
+template <class T> int shortestDigits(T value, char* digits, int& exponent) {
+    constexpr int precision = std::numeric_limits<T>::digits;
+    constexpr int least = std::numeric_limits<T>::min_exponent - precision;
+    int binary = 0;
+    const std::uint64_t mantissa = mantissaOf(value, binary);
+    // A value that reads back includes the ends of its interval when even.
+    const bool even = mantissa % 2 == 0;
+    // At a power of two the next value below is nearer than the one above.
+    const bool lowerCloser = mantissa == (std::uint64_t{1} << (precision - 1)) && binary > least;
+    // value = r / s; its interval (r - minus, r + plus) / s.
+    Big r(mantissa), s(1), plus(1), minus(1);
+    if (binary >= 0) {
+        r.shiftLeft(binary + (lowerCloser ? 2 : 1));
+        s = Big(lowerCloser ? 4 : 2);
+        plus.shiftLeft(binary + (lowerCloser ? 1 : 0));
+        minus.shiftLeft(binary);
+    } else {
+        r.shiftLeft(lowerCloser ? 2 : 1);
+        s.shiftLeft(-binary + (lowerCloser ? 2 : 1));
+        if (lowerCloser)
+            plus = Big(2);
     }
-    nearest.exponent = std::atoi(at + 1);
-    return nearest;
-}
-
-// The shortest decimal that reads back to `value` (positive, finite), the
-// nearest of them where there are two: printf's exactly rounded digits at
-// each length, or the decimal beside them on the other side of `value`.
-//
-// A decimal of at most digits10 digits that reads back is the one printf
-// rounds to at digits10 digits (trailing zeros aside): the type's step is
-// finer than that many digits. So one rounding tells whether the shortest
-// has at most digits10 digits, and gives it; only longer ones are searched.
-// Subnormal numbers have coarser steps: searched from one digit on.
-template <class T> Decimal shortest(T value) {
-    constexpr int most = std::numeric_limits<T>::max_digits10;
-    constexpr int sure = std::numeric_limits<T>::digits10;
-    const bool normal = value >= std::numeric_limits<T>::min();
-    Decimal found{};
-    bool within = false;
-    if (normal) {
-        found = nearestOf(value, sure);
-        within = readsBack(found, value);
+    int k = static_cast<int>(std::ceil(std::log10(static_cast<double>(value)) - 1e-10));
+    if (k >= 0) {
+        s.multiplyByPowerOfTen(k);
+    } else {
+        r.multiplyByPowerOfTen(-k);
+        plus.multiplyByPowerOfTen(-k);
+        minus.multiplyByPowerOfTen(-k);
     }
-    for (int count = normal ? sure + 1 : 1; !within && count <= most; ++count) {
-        const Decimal nearest = nearestOf(value, count);
-        found = nearest;
-        if (readsBack(nearest, value))
+    const auto reaches = [even](int order) { return even ? order >= 0 : order > 0; };
+    // 1/10 <= (r + plus) / s < 1, so that each digit comes from times ten.
+    while (reaches(compare(sum(r, plus), s))) {
+        s.multiply(10);
+        ++k;
+    }
+    for (;;) {
+        Big tenfold = sum(r, plus);
+        tenfold.multiply(10);
+        if (reaches(compare(tenfold, s)))
             break;
-        const Decimal below = neighbour(nearest, -1);
-        const Decimal above = neighbour(nearest, 1);
-        if (readsBack(below, value)) {
-            found = below;
-            break;
+        r.multiply(10);
+        plus.multiply(10);
+        minus.multiply(10);
+        --k;
+    }
+    int count = 0;
+    for (;;) {
+        r.multiply(10);
+        plus.multiply(10);
+        minus.multiply(10);
+        int digit = 0;
+        while (compare(r, s) >= 0) {
+            r.subtract(s);
+            ++digit;
         }
-        if (readsBack(above, value)) {
-            found = above;
-            break;
+        const int low = compare(r, minus);
+        const bool stopLow = even ? low <= 0 : low < 0;
+        const bool stopHigh = reaches(compare(sum(r, plus), s));
+        if (stopLow && stopHigh) {
+            Big twice = r;
+            twice.shiftLeft(1);
+            const int half = compare(twice, s);
+            if (half > 0 || (half == 0 && digit % 2 == 1))
+                ++digit;
+        } else if (stopHigh) {
+            ++digit;
         }
+        digits[count++] = static_cast<char>('0' + digit);
+        if (stopLow || stopHigh)
+            break;
     }
-    while (found.count > 1 && found.digits % 10 == 0) {
-        found.digits /= 10;
-        --found.count;
-    }
-    return found;
+    exponent = k - 1;
+    return count;
+}
+
+// The exact decimal text of a whole `value` (positive, finite).
+template <class T> std::string wholeText(T value) {
+    int binary = 0;
+    Big whole(mantissaOf(value, binary));
+    if (binary >= 0)
+        whole.shiftLeft(binary);
+    for (; binary < 0; ++binary)
+        whole.divide(2);
+    std::string reversed;
+    do {
+        std::uint32_t part = whole.divide(1000000000);
+        for (int k = 0; k < 9 && (part || !whole.isZero()); ++k) {
+            reversed += static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+    } while (!whole.isZero());
+    return std::string(reversed.rbegin(), reversed.rend());
 }
 
 char* copy(char* first, char* last, const char* text, std::size_t length) {
@@ -142,11 +278,9 @@ template <class T> char* write(char* first, char* last, T value, bool scientific
     if (const char* text = special(value, scientific))
         return copy(first, last, text, std::strlen(text));
     const T magnitude = std::fabs(value);
-    const Decimal decimal = shortest(magnitude);
     char digits[24];
-    std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(decimal.digits));
-    const int count = decimal.count;
-    const int exponent = decimal.exponent;
+    int exponent = 0;
+    const int count = shortestDigits(magnitude, digits, exponent);
     std::string out = value < 0 ? "-" : "";
     const int scientificLength =
         count + (count > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
@@ -157,9 +291,7 @@ template <class T> char* write(char* first, char* last, T value, bool scientific
     } else if (exponent > count - 1) {
         // A whole number past the shortest digits is written exactly, as
         // printf writes it.
-        char whole[400];
-        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
-        out += whole;
+        out += wholeText(magnitude);
     } else if (exponent >= 0) {
         out.append(digits, static_cast<std::size_t>(exponent + 1));
         if (count > exponent + 1) {

@@ -17,8 +17,9 @@ struct Streams {
     int err = 2;
     bool errIsTerminal = false; // progress is shown only then
     std::chrono::milliseconds progressDelay{1000};
-    // Where given, told the rows written so far after each block, on the
-    // calling thread: a page shows them where a terminal has the progress line.
+    // Where given, told the rows written so far after each block, by the
+    // thread that writes the output (the calling one with --threads 1): a
+    // page shows them where a terminal has the progress line.
     std::function<void(std::uint64_t rows)> rowsDone{};
 };
 

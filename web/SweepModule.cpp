@@ -1,12 +1,11 @@
 // vantrel-sweep as the page's sweep worker calls it: the command line's own
 // run over files of the module's file system in memory (the table the page
 // was given, the output, the messages), and the first rows of the output
-// read back by the sweep's own reader for the page to show.
+// split by the sweep's own rules of the format for the page to show.
 
 #include "sweep/Options.h"
 #include "sweep/Sweep.h"
 #include "sweep/TableFormat.h"
-#include "sweep/TableReader.h"
 
 #include <emscripten.h>
 #include <fcntl.h>
@@ -106,22 +105,36 @@ const char* vantrel_sweep_preview(std::uint32_t rows) {
         const int fd = ::open(kOutput, O_RDONLY);
         if (fd < 0)
             return preview.data();
-        TableReader reader(kOutput, fd, true, dialect);
-        std::vector<std::vector<std::string>> records{reader.header()};
+        // Read as far as the records shown need, split by the sweep's own
+        // rules of the format.
+        std::string held;
+        std::size_t start = 0;
+        bool atEnd = false;
+        std::vector<std::vector<std::string>> records;
         std::vector<std::string_view> fields;
         std::string scratch;
         while (records.size() <= rows) {
-            const std::optional<RecordPiece> piece = reader.next(rows + 1 - records.size());
-            if (!piece || !piece->records)
-                break;
-            std::string_view rest = *piece->records;
-            while (!rest.empty() && records.size() <= rows) {
-                const std::size_t length = recordLength(dialect, rest, true).value_or(rest.size());
-                splitRecord(dialect, rest.substr(0, length), fields, scratch);
+            const std::string_view rest = std::string_view(held).substr(start);
+            const std::optional<std::size_t> length =
+                rest.empty() ? std::nullopt : recordLength(dialect, rest, atEnd);
+            if (length) {
+                splitRecord(dialect, rest.substr(0, *length), fields, scratch);
                 records.emplace_back(fields.begin(), fields.end());
-                rest.remove_prefix(length);
+                start += *length;
+                continue;
             }
+            if (atEnd)
+                break;
+            char buffer[65536];
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0)
+                held.append(buffer, static_cast<std::size_t>(got));
+            else
+                atEnd = true;
         }
+        ::close(fd);
+        if (records.empty())
+            return preview.data();
         appendNumber(preview, static_cast<std::uint32_t>(records.size()));
         for (const std::vector<std::string>& record : records) {
             appendNumber(preview, static_cast<std::uint32_t>(record.size()));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the chart library that npm installed as package-lock.json pins it
-into the site: its minified build as an ES module, its stylesheet, and the
-licences of what the site bundles. Fails when the package is not the one
+into the site: its minified build as an ES module, its stylesheet, and its
+licence added to the site's list of licences. Fails when the package is not the one
 pinned or its licence is not the one reviewed (web/notices/), rather than
 ship either unseen."""
 
@@ -25,6 +25,7 @@ def main():
     parser.add_argument("--package", required=True, help="node_modules/uplot")
     parser.add_argument("--lock", required=True)
     parser.add_argument("--notice", required=True)
+    parser.add_argument("--licences", required=True, help="the site's list of licences")
     parser.add_argument("--site", required=True)
     args = parser.parse_args()
 
@@ -47,11 +48,13 @@ def main():
         f.write(script.rstrip("\n") + "\nexport default uPlot;\n")
     with open(os.path.join(args.site, "uplot.css"), "w", encoding="utf-8") as f:
         f.write(read(os.path.join(args.package, "dist", "uPlot.min.css")))
-    with open(os.path.join(args.site, "licenses.txt"), "w", encoding="utf-8") as f:
-        f.write("Vantrel's page is free software under the GNU General Public License, version 3\n"
-                "or later. It bundles uPlot " + pinned + " (https://github.com/leeoniya/uPlot),\n"
-                "which draws its plots, under the MIT licence:\n\n" + licence.rstrip("\n") + "\n")
-
+    # The site's list of licences, with the library's and its text.
+    with open(os.path.join(args.site, "licences.txt"), "w", encoding="utf-8") as f:
+        f.write(read(args.licences).rstrip("\n") + "\n\n"
+                "Bundled from npm as web/package-lock.json pins it:\n"
+                f"  uPlot {pinned} (https://github.com/leeoniya/uPlot), which draws the sweeps'\n"
+                "  plots (uplot.mjs, uplot.css): MIT (Expat), its text:\n\n" +
+                "".join(f"    {line}".rstrip() + "\n" for line in licence.rstrip("\n").split("\n")))
 
 if __name__ == "__main__":
     main()

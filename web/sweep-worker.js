@@ -4,7 +4,7 @@
 // worker may take many in turn. To cancel a run, terminate the worker.
 //
 // Messages to the worker:
-//   {type: 'run', arguments, table, previewRows}
+//   {type: 'run', arguments, table, previewRows, plot}
 //     arguments    vantrel-sweep's options, as strings, never a FILE, -o,
 //                  --plot or --threads: the worker runs one thread, adds
 //                  the plot's options for `plot` and the table's name
@@ -13,7 +13,8 @@
 //                  {name, bytes}: the file's name (as vantrel-sweep's
 //                  messages and its CSV-by-name rule see it) and its bytes
 //                  (ArrayBuffer or Uint8Array), as the file holds them.
-//     previewRows  how many rows of the output to split for showing (20).
+//     previewRows  how many rows of the output to split for showing (20;
+//                  any number: a plot may ask for them all).
 //     plot         null, or {x, y}: a plot of the results named by y (an
 //                  array) against the quantity x, described by
 //                  vantrel-sweep's --plot NAME.json.
@@ -27,8 +28,8 @@
 //     format       'tsv' or 'csv': the output's format
 //     messages     its standard error, as text
 //     preview      {header: [names], rows: [[fields]]}: the output's header
-//                  and first previewRows rows as the sweep's reader splits
-//                  them; null when there is no table (a usage error)
+//                  and first previewRows rows as the sweep's own rules of
+//                  the format split them; null after a usage error
 //     commandLine  the arguments run, after the program's name
 //     plot         the plot's description (the JSON, parsed), or null
 //   {type: 'failed', message}  the module could not be loaded or stopped;
