@@ -742,20 +742,13 @@ void appendJsonString(std::string_view text, std::string& out) {
     out += '"';
 }
 
-// A text that reads back to `value`, the shortest where that has at most 15
-// digits (then the 15 printf rounds to are those digits and zeros), else
-// all 17: cheaper than the shortest text where the library has to search
-// for it, and JSON's readers only need the number.
 void appendJsonNumber(double value, std::string& out) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
     }
     char text[32];
-    int length = std::snprintf(text, sizeof text, "%.15g", value);
-    if (std::strtod(text, nullptr) != value)
-        length = std::snprintf(text, sizeof text, "%.17g", value);
-    out.append(text, static_cast<std::size_t>(length));
+    out.append(text, toChars(text, text + sizeof text, value));
 }
 
 void appendJsonNumber(const std::optional<double>& value, std::string& out) {
