@@ -90,6 +90,20 @@ std::string rowCount(std::uint64_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }
 
+// The file at `path` into `text`, in large reads.
+bool readWhole(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+    if (!file)
+        return false;
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    return read;
+}
+
 // "2nd", "4th", "16th", "32nd".
 std::string ordinal(std::uint64_t n) {
     const std::uint64_t tens = n % 100;
@@ -301,25 +315,41 @@ bool anyValue(std::string_view values) {
 // number for x cannot be drawn and is not kept; one with values is counted
 // for the note. Past the bound the files are thinned.
 std::string Plot::keep(std::size_t curve, std::string_view lines) {
+    // Kept lines that follow one another go out in one write.
+    const char* run = lines.data();
+    std::size_t runLength = 0;
+    const auto write = [&]() -> std::string {
+        if (runLength && std::fwrite(run, 1, runLength, data_[curve]) != runLength)
+            return std::string("cannot write the plot's points: ") + std::strerror(errno);
+        runLength = 0;
+        return {};
+    };
     while (!lines.empty()) {
         const std::size_t newline = lines.find('\n');
         const std::size_t length = newline == std::string_view::npos ? lines.size() : newline + 1;
         const std::string_view line = lines.substr(0, length);
         lines.remove_prefix(length);
-        if (line.starts_with("NaN")) { // how a block writes no number
+        bool kept = false;
+        if (line.starts_with("NaN")) // how a block writes no number
             withoutX_ += anyValue(line.substr(3));
+        else
+            kept = seen_[curve]++ % every_ == 0;
+        if (!kept) {
+            if (std::string problem = write(); !problem.empty())
+                return problem;
+            run = lines.data();
             continue;
         }
-        if (seen_[curve]++ % every_ != 0)
-            continue;
-        if (std::fwrite(line.data(), 1, line.size(), data_[curve]) != line.size())
-            return std::string("cannot write the plot's points: ") + std::strerror(errno);
+        runLength += length;
         if (++kept_ > mostPoints_) {
+            if (std::string problem = write(); !problem.empty())
+                return problem;
+            run = lines.data();
             if (std::string problem = thin(); !problem.empty())
                 return problem;
         }
     }
-    return {};
+    return write();
 }
 
 // Halves the points kept: each file keeps the points whose number in their
@@ -372,11 +402,8 @@ std::string Plot::orderPoints(PlotDescription& description) {
     };
     for (std::size_t file = 0; file < dataPaths_.size(); ++file) {
         const std::string& path = dataPaths_[file];
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        const std::string text = whole.str();
-        if (!in && !in.eof())
+        std::string text;
+        if (!readWhole(path, text))
             return "cannot read the plot's points";
         std::vector<Point> points;
         std::vector<double> values; // by point, then by column
