@@ -120,8 +120,7 @@ def main():
     # the page itself asks for them at its first sweep.
     sweep_bytes = sum(len(gzip.compress(open(os.path.join(args.site, name), "rb").read(), 9))
                       for name in ("sweep-worker.js", "sweep-module.mjs", "sweep-module.wasm"))
-    print(f"{'the sweep worker and module, not in a first load, gzip':<44} {sweep_bytes:>12,} "
-          f"{'':>10}")
+    print(f"{'sweep worker and module (at a sweep), gzip':<44} {sweep_bytes:>12,} {'':>10}")
     rows = f"{args.rows:,}-row"
     print(f"{rows + ' sweep in the page, first, ms':<44} {sweeps[0]['ms']:>12.0f} {'':>10}")
     print(f"{rows + ' sweep in the page, ms (median of ' + str(len(sweeps) - 1) + ')':<44} "

@@ -322,6 +322,18 @@ def cancel_case(page, names):
     except TimeoutException:
         told = page.state()["status"]
     check("rows done" in told, f"progress told while sweeping: '{told}'")
+    # The window still presses while the worker sweeps.
+    page.js("document.getElementById('L1').textContent = '';"
+            "arguments[0].forEach((text, k) => {"
+            " document.getElementById('Edit' + (k + 1)).value = text; });"
+            "document.getElementById('BitBtn1').click()", [str(v) for v in EXAMPLE1])
+    try:
+        wait(page.driver, lambda d: page.js("return document.getElementById('L1').textContent") != "",
+             10)
+        pressed = page.state()["running"]
+    except TimeoutException:
+        pressed = False
+    check(pressed, "Calculate gives its results while a sweep runs")
     page.element("sweep-cancel").click()
     shown = page.state()
     check(shown["status"].startswith("Cancelled after ") and not shown["running"] and
