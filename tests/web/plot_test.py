@@ -13,7 +13,8 @@ logarithmic where x is a geometric range (equal ratios at equal distances),
 every curve lies on the axis of its unit, only rows whose status is ok are
 drawn, and the caption tells the note with the count of the others. Then an
 axe-core audit with the plot shown (light and dark, wide and narrow), no
-sideways scrolling, screenshots, and the time of a plot of 100,000 rows.
+sideways scrolling, screenshots, the time of a plot of 100,000 rows, and a
+plot offline.
 Prints a line per check; exits 1 when any fails."""
 
 import argparse
@@ -220,7 +221,7 @@ def audit(page, axe_source, shots, name):
     total = 0
     for width, dark in ((1280, False), (1280, True), (360, False), (360, True)):
         page_test.emulate(driver, width, dark)
-        time.sleep(0.3)
+        time.sleep(0.2)
         looks = f"{width} px, {'dark' if dark else 'light'}"
         result = driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
@@ -241,7 +242,7 @@ def audit(page, axe_source, shots, name):
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": width, "height": height, "deviceScaleFactor": 1,
                                 "mobile": width < 600})
-        time.sleep(0.3)
+        time.sleep(0.2)
         path = os.path.join(shots, f"plot-{name}-{width}-{'dark' if dark else 'light'}.png")
         page.element("sweep-plot").screenshot(path)
         print(f"screenshot {path}", flush=True)
@@ -265,6 +266,31 @@ def large(page, names):
           f"100,000 rows: '{shown['status']}', points drawn {drawn}")
     print(f"plot of 100,000 rows, two results: {seconds:.2f} s from Sweep to the chart drawn",
           flush=True)
+
+
+def offline_plot(site, names):
+    """The chart library comes from the service worker: a plot with the
+    server gone."""
+    server = page_test.Server(site)
+    with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as downloads:
+        driver = page_test.browser("en-US", profile=profile)
+        try:
+            sweep_test.Page(driver, server.url, downloads)
+            driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.ready.then(() => done(true));")
+            driver.refresh()
+            page = sweep_test.Page(driver, server.url, downloads)
+            wait(driver, lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+            server.stop()
+            grid(page, [("primaryTurns", "4", "16", "7", False)], sweep_test.EXAMPLE1, names)
+            choose(page, None, ["computedPrimaryTurns"])
+            plot_run(page)
+            drawn = page.js("return document.getElementById('sweep-plot').plotCharts.length")
+            check(drawn == 1, f"offline: a plot with the server gone ({drawn} chart)")
+            print("offline: the chart library comes from the service worker", flush=True)
+        finally:
+            driver.quit()
 
 
 def main():
@@ -294,6 +320,7 @@ def main():
         finally:
             driver.quit()
             server.stop()
+    offline_plot(args.site, names)
     print(f"plot checks: {time.monotonic() - started:.0f} s", flush=True)
     if page_test.failures:
         print(f"{len(page_test.failures)} checks failed")
