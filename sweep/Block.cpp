@@ -3,6 +3,7 @@
 #include "calc/ConverterQuantities.h"
 #include "numtext/ResultRule.h"
 #include "press/Press.h"
+#include "sweep/FloatText.h"
 #include "sweep/ResultText.h"
 #include "sweep/Text.h"
 
@@ -74,8 +75,7 @@ void appendNumber(double value, std::string& out) {
         return;
     }
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    out.append(text, end);
+    out.append(text, toChars(text, text + sizeof text, value));
 }
 
 // Whether a result's text can be written as it stands: it holds digits,

@@ -1,5 +1,6 @@
 #include "sweep/Grid.h"
 
+#include "sweep/FloatText.h"
 #include "sweep/Text.h"
 
 #include <charconv>
@@ -20,7 +21,7 @@ std::optional<double> parseNumber(std::string_view text, char separator) {
     if (!plain.empty() && plain.front() == '+')
         plain.erase(0, 1);
     double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const auto [end, error] = fromChars(plain.data(), plain.data() + plain.size(), value);
     if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -69,8 +70,7 @@ namespace {
 // writes it ("1e+20", "100", "0.001").
 std::optional<int> decade(double value) {
     char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    const char* end = toCharsScientific(text, text + sizeof text, std::fabs(value));
     const std::string_view written(text, static_cast<std::size_t>(end - text));
     if (!written.starts_with("1e"))
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<int> decade(double value) {
 double powerOfTen(int exponent) {
     const std::string text = "1e" + std::to_string(exponent);
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    fromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -142,8 +142,7 @@ std::vector<double> rangeValues(const Range& range) {
 
 void shortestText(double value, char separator, std::string& out) {
     char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    out.assign(text, end);
+    out.assign(text, toChars(text, text + sizeof text, value));
     if (separator != '.') {
         for (char& c : out) {
             if (c == '.')

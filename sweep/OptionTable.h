@@ -85,7 +85,8 @@ inline constexpr std::array<OptionSpec, 19> kOptions{{
      "read records of at most BYTES bytes, or with a suffix K, M or G that many KiB, MiB or GiB; "
      "a longer record is a row that cannot be read (default: 64M)"},
     {OptionId::plot, "plot", 0, "FILE", ArgumentKind::file,
-     "draw the results of --y against --x into FILE (.svg or .png)"},
+     "draw the results of --y against --x into FILE (.svg or .png), or describe the plot "
+     "as JSON (.json)"},
     {OptionId::x, "x", 0, "NAME", ArgumentKind::quantity,
      "the input quantity along the plot's horizontal axis"},
     {OptionId::y, "y", 0, "NAME[,NAME]...", ArgumentKind::result,

@@ -250,8 +250,9 @@ Options parseOptions(std::span<const std::string> arguments) {
             break;
         }
         case OptionId::plot:
-            if (!argument.ends_with(".svg") && !argument.ends_with(".png"))
-                fail(row, argument, "the plot's file name must end in .svg or .png");
+            if (!argument.ends_with(".svg") && !argument.ends_with(".png") &&
+                !argument.ends_with(".json"))
+                fail(row, argument, "the plot's file name must end in .svg, .png or .json");
             if (std::any_of(argument.begin(), argument.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
                 fail(row, argument, "the plot's file name must not hold control characters");

@@ -143,7 +143,8 @@ void removeFlatFolder(const char* folder) noexcept {
             removed = false;
             ::lseek(fd, 0, SEEK_SET);
             for (;;) {
-                const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+                const ssize_t got =
+                    ::getdents64(fd, reinterpret_cast<struct dirent64*>(buffer), sizeof buffer);
                 if (got <= 0)
                     break;
                 for (ssize_t at = 0; at < got;) {

@@ -1,5 +1,7 @@
 #include "sweep/ResultText.h"
 
+#include "sweep/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,7 +19,7 @@ char* writeFullText(float value, char separator, char* out) {
         std::memcpy(out, text, length);
         return out + length;
     }
-    char* const end = std::to_chars(out, out + kFullTextCapacity, value).ptr;
+    char* const end = toChars(out, out + kFullTextCapacity, value);
     for (char* c = out; c < end; ++c) {
         if (*c == '.')
             *c = separator;

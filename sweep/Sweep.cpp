@@ -59,9 +59,12 @@ void say(int fd, std::string_view message) {
 }
 
 unsigned availableCores() {
+#if defined(__linux__)
+    // The cores this process may run on, which taskset may have narrowed.
     cpu_set_t set;
     if (::sched_getaffinity(0, sizeof set, &set) == 0)
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -320,6 +323,8 @@ public:
         bytes_ += block.inputBytes;
         unreadable_ = unreadable_ || block.unreadableRows;
         progress_.update(rows_, bytes_);
+        if (streams_.rowsDone)
+            streams_.rowsDone(rows_);
     }
 
     // Lines for standard error, each ending in a line end, on lines of their

@@ -4,6 +4,8 @@
 // so that the tests can run it in their own process.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -15,6 +17,10 @@ struct Streams {
     int err = 2;
     bool errIsTerminal = false; // progress is shown only then
     std::chrono::milliseconds progressDelay{1000};
+    // Where given, told the rows written so far after each block, by the
+    // thread that writes the output (the calling one with --threads 1): a
+    // page shows them where a terminal has the progress line.
+    std::function<void(std::uint64_t rows)> rowsDone{};
 };
 
 // Runs the arguments after the program's name; returns the exit status:

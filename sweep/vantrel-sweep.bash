@@ -25,7 +25,7 @@ _vantrel_sweep()
             return
             ;;
         --plot)
-            _filedir '@(svg|png)'
+            _filedir '@(svg|png|json)'
             return
             ;;
         -s | --set | -r | --vary)

@@ -194,6 +194,11 @@ def main():
         "domainErrorBoxTitle": program_name,
         "noResult": no_result,
         "defaults": [by_name[q["field"]]["text"] for q in tables["inputs"]],
+        # The sweep's names of the quantities, with the window's captions.
+        "inputNames": [q["name"] for q in tables["inputs"]],
+        "inputCaptions": [q["caption"] + (f' ({q["part"]})' if q["part"] else "")
+                          for q in tables["inputs"]],
+        "resultNames": [q["name"] for q in tables["results"]],
     }
     with open(args.texts, "w", encoding="utf-8") as f:
         f.write("// Generated from the program's tables.\nexport default " +

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -112,6 +115,38 @@ TEST(Progress, NothingWhenStandardErrorIsNoTerminal) {
     const SweepRun run = runSweepOn(gridArguments());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
+}
+
+// The page's worker is told the rows written after each block, in order,
+// the last count every row; on one thread, on the calling thread, which is
+// all the page's WebAssembly has.
+TEST(Progress, RowsDoneToldAfterEachBlock) {
+    for (const char* threads : {"1", "3"}) {
+        std::vector<std::string> arguments = gridArguments();
+        arguments.back() = threads;
+        const int out = ::memfd_create("out", MFD_CLOEXEC);
+        const int err = ::memfd_create("err", MFD_CLOEXEC);
+        ASSERT_GE(out, 0);
+        ASSERT_GE(err, 0);
+        std::vector<std::uint64_t> told;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        sweep::Streams streams{0, out, err, false};
+        streams.rowsDone = [&](std::uint64_t rows) {
+            told.push_back(rows);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        };
+        EXPECT_EQ(sweep::runSweep(arguments, streams), 0) << threads;
+        ::close(out);
+        ::close(err);
+        ASSERT_GE(told.size(), 4u) << threads; // 20,000 rows: five blocks
+        EXPECT_EQ(told.back(), 20000u) << threads;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << threads;
+        EXPECT_EQ(std::adjacent_find(told.begin(), told.end()), told.end()) << threads;
+        if (threads == std::string_view("1")) {
+            EXPECT_FALSE(elsewhere);
+        }
+    }
 }
 
 } // namespace

@@ -379,6 +379,12 @@ def offline(url, server, example):
             driver.quit()
 
 
+def window_texts(site):
+    """The page's table of texts, as the build wrote it from the program's."""
+    with open(os.path.join(site, "window-texts.js"), encoding="utf-8") as f:
+        return json.loads(f.read().split("export default", 1)[1].rstrip().rstrip(";"))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -389,8 +395,7 @@ def main():
     args = parser.parse_args()
     with open(args.designs, encoding="utf-8") as f:
         corpus = json.load(f)
-    with open(os.path.join(args.site, "window-texts.js"), encoding="utf-8") as f:
-        texts = json.loads(f.read().split("export default", 1)[1].rstrip().rstrip(";"))
+    texts = window_texts(args.site)
     titles = {0: texts["domainErrorBoxTitle"], 1: texts["errorBoxTitle"]}
     with open(args.axe, encoding="utf-8") as f:
         axe_source = f.read()
