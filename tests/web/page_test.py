@@ -281,6 +281,28 @@ def emulate(driver, width, dark, scale=1):
                                           "value": "dark" if dark else "light"}]})
 
 
+# The looks every audit takes: wide and narrow, light and dark.
+LOOKS = ((1280, False), (1280, True), (360, False), (360, True))
+
+
+def audit_look(driver, width, dark, what):
+    """Shows the page at one look, then checks that axe-core (already
+    injected) finds no violation and that nothing scrolls sideways.
+    Returns the look's name and the number of violations."""
+    emulate(driver, width, dark)
+    time.sleep(0.2)
+    looks = f"{width} px, {'dark' if dark else 'light'}"
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map("
+        "v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))));")
+    check(not result, f"axe, {what}{looks}: {result}")
+    overflow = driver.execute_script(
+        "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+    check(overflow <= 0, f"{what}{looks}: {overflow} px of sideways scrolling")
+    return looks, len(result)
+
+
 def audit(url, axe_source, example, shots):
     driver = browser("en-US")
     try:
@@ -289,19 +311,9 @@ def audit(url, axe_source, example, shots):
         type_design(driver, example["texts"])
         wait(driver, lambda d: state(d)["results"] == example["results"])
         total = 0
-        for width, dark in ((1280, False), (1280, True), (360, False), (360, True)):
-            emulate(driver, width, dark)
-            time.sleep(0.2)
-            looks = f"{width} px, {'dark' if dark else 'light'}"
-            result = driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map("
-                "v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))));")
-            total += len(result)
-            check(not result, f"axe, {looks}: {result}")
-            overflow = driver.execute_script(
-                "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
-            check(overflow <= 0, f"{looks}: {overflow} px of sideways scrolling")
+        for width, dark in LOOKS:
+            looks, found = audit_look(driver, width, dark, "")
+            total += found
             path = os.path.join(shots, f"page-{width}-{'dark' if dark else 'light'}.png")
             if width == 360:
                 height = driver.execute_script("return document.documentElement.scrollHeight")

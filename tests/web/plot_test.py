@@ -219,19 +219,9 @@ def audit(page, axe_source, shots, name):
     driver = page.driver
     driver.execute_script(axe_source)
     total = 0
-    for width, dark in ((1280, False), (1280, True), (360, False), (360, True)):
-        page_test.emulate(driver, width, dark)
-        time.sleep(0.2)
-        looks = f"{width} px, {'dark' if dark else 'light'}"
-        result = driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map("
-            "v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))));")
-        total += len(result)
-        check(not result, f"axe, plot {name} shown, {looks}: {result}")
-        overflow = driver.execute_script(
-            "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
-        check(overflow <= 0, f"plot, {looks}: {overflow} px of sideways scrolling")
+    for width, dark in page_test.LOOKS:
+        looks, found = page_test.audit_look(driver, width, dark, f"plot {name} shown, ")
+        total += found
         colours = driver.execute_script(
             "return document.getElementById('sweep-plot').plotCharts[0].series[1].stroke()")
         wanted = driver.execute_script(
