@@ -11,29 +11,10 @@ namespace {
 
 static_assert(kExactScaleLimit <= kLargestFivePower64);
 
-// floor(2^(128 + t) / 5^k) with 2^t <= 5^k < 2^(t+1), at least 2^127, so
-// that a product with it stands in for the slow 128-bit division; for k = 0,
-// 2^128 - 1, one short of it. By long division, one bit at a time.
-constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals = [] {
-    std::array<Uint128, kExactScaleLimit + 1> reciprocals{};
-    reciprocals[0] = ~Uint128{0};
-    for (std::size_t k = 1; k < reciprocals.size(); ++k) {
-        const std::uint64_t divisor = kPowersOfFive64[k];
-        const int t = static_cast<int>(std::bit_width(divisor)) - 1;
-        Uint128 quotient = 0;
-        std::uint64_t rest = 1; // the leading 1 of 2^(128 + t)
-        for (int bit = 0; bit < 128 + t; ++bit) {
-            rest <<= 1;
-            quotient <<= 1;
-            if (rest >= divisor) {
-                rest -= divisor;
-                quotient |= 1;
-            }
-        }
-        reciprocals[k] = quotient;
-    }
-    return reciprocals;
-}();
+// The 128-bit reciprocals, for products that stand in for the slow 128-bit
+// division.
+constexpr std::array<Uint128, kExactScaleLimit + 1> kReciprocals =
+    detail::fivePowerReciprocals<Uint128>();
 
 // significand (bit 63 set) * 2^(exponent - 63), positive and normal.
 Extended assemble(std::uint64_t significand, int exponent) {

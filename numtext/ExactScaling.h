@@ -25,17 +25,20 @@ Extended scaleExactly(std::uint64_t integer, int scale);
 
 namespace detail {
 
-// floor(2^(64 + t) / 5^k) with 2^t <= 5^k < 2^(t+1); 2^64 - 1 for k = 0,
-// one short of it. By long division, one bit at a time.
-inline constexpr std::array<std::uint64_t, kExactScaleLimit + 1> kQuotientReciprocals = [] {
-    std::array<std::uint64_t, kExactScaleLimit + 1> reciprocals{};
-    reciprocals[0] = ~std::uint64_t{0};
+// floor(2^(w + t) / 5^k) with 2^t <= 5^k < 2^(t+1), w the width of Word,
+// at least 2^(w-1), so that a product with it stands in for a slow
+// division; for k = 0, 2^w - 1, one short of it. By long division, one bit
+// at a time.
+template <typename Word> constexpr std::array<Word, kExactScaleLimit + 1> fivePowerReciprocals() {
+    constexpr int width = static_cast<int>(sizeof(Word)) * 8;
+    std::array<Word, kExactScaleLimit + 1> reciprocals{};
+    reciprocals[0] = static_cast<Word>(~Word{0});
     for (std::size_t k = 1; k < reciprocals.size(); ++k) {
         const std::uint64_t divisor = kPowersOfFive64[k];
         const int t = static_cast<int>(std::bit_width(divisor)) - 1;
-        std::uint64_t quotient = 0;
-        std::uint64_t rest = 1; // the leading 1 of 2^(64 + t)
-        for (int bit = 0; bit < 64 + t; ++bit) {
+        Word quotient = 0;
+        std::uint64_t rest = 1; // the leading 1 of 2^(width + t)
+        for (int bit = 0; bit < width + t; ++bit) {
             rest <<= 1;
             quotient <<= 1;
             if (rest >= divisor) {
@@ -46,7 +49,10 @@ inline constexpr std::array<std::uint64_t, kExactScaleLimit + 1> kQuotientRecipr
         reciprocals[k] = quotient;
     }
     return reciprocals;
-}();
+}
+
+inline constexpr std::array<std::uint64_t, kExactScaleLimit + 1> kQuotientReciprocals =
+    fivePowerReciprocals<std::uint64_t>();
 
 // singleOfQuotient in exact integer arithmetic throughout, for integer > 0,
 // with the sign bit given.

@@ -45,6 +45,15 @@ def check(condition, what):
     return condition
 
 
+def verdict():
+    """The exit status of a test program: 1 if any check failed."""
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("every check passed")
+    return 0
+
+
 class Server:
     """The site on a free port of 127.0.0.1, in a thread; stop() takes it
     away, as a network that is gone."""
@@ -426,11 +435,7 @@ def main():
             server.stop()
         except Exception:
             pass
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("every check passed")
-    return 0
+    return verdict()
 
 
 if __name__ == "__main__":

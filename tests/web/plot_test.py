@@ -312,11 +312,7 @@ def main():
             server.stop()
     offline_plot(args.site, names)
     print(f"plot checks: {time.monotonic() - started:.0f} s", flush=True)
-    if page_test.failures:
-        print(f"{len(page_test.failures)} checks failed")
-        return 1
-    print("every check passed")
-    return 0
+    return page_test.verdict()
 
 
 if __name__ == "__main__":
