@@ -360,18 +360,26 @@ def audit(url, axe_source, example, shots):
         driver.quit()
 
 
+def under_service_worker(driver, load):
+    """Loads the page by `load`, waits for its service worker and loads it
+    again, now under that worker's control; returns what the second load
+    gave."""
+    load()
+    driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "navigator.serviceWorker.ready.then(() => done(true));")
+    # The first load is not yet controlled; the next one is.
+    driver.refresh()
+    loaded = load()
+    wait(driver, lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+    return loaded
+
+
 def offline(url, server, example):
     with tempfile.TemporaryDirectory() as profile:
         driver = browser("en-US", profile=profile)
         try:
-            open_page(driver, url)
-            driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "navigator.serviceWorker.ready.then(() => done(true));")
-            # The first load is not yet controlled; the next one is.
-            driver.refresh()
-            open_page(driver, url)
-            wait(driver, lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+            under_service_worker(driver, lambda: open_page(driver, url))
             stored = driver.execute_script(
                 "return {cookie: document.cookie, local: localStorage.length,"
                 " session: sessionStorage.length}")

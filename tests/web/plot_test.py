@@ -265,13 +265,8 @@ def offline_plot(site, names):
     with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as downloads:
         driver = page_test.browser("en-US", profile=profile)
         try:
-            sweep_test.Page(driver, server.url, downloads)
-            driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "navigator.serviceWorker.ready.then(() => done(true));")
-            driver.refresh()
-            page = sweep_test.Page(driver, server.url, downloads)
-            wait(driver, lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+            page = page_test.under_service_worker(
+                driver, lambda: sweep_test.Page(driver, server.url, downloads))
             server.stop()
             grid(page, [("primaryTurns", "4", "16", "7", False)], sweep_test.EXAMPLE1, names)
             choose(page, None, ["computedPrimaryTurns"])

@@ -374,13 +374,8 @@ def offline_sweep(site, names):
     with tempfile.TemporaryDirectory() as profile, tempfile.TemporaryDirectory() as downloads:
         driver = page_test.browser("en-US", profile=profile)
         try:
-            Page(driver, server.url, downloads)
-            driver.execute_async_script(
-                "const done = arguments[arguments.length - 1];"
-                "navigator.serviceWorker.ready.then(() => done(true));")
-            driver.refresh()
-            page = Page(driver, server.url, downloads)
-            wait(driver, lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+            page = page_test.under_service_worker(
+                driver, lambda: Page(driver, server.url, downloads))
             server.stop()
             page.element("sweep-from-paste").click()
             page.paste("\t".join(names) + "\n" + "\t".join(map(str, EXAMPLE1)) + "\n")
